@@ -1,0 +1,12 @@
+// The start-up hook: turns the built application into the running tray program.
+#pragma once
+
+#include "desktop/app.h"
+#include "desktop/result.h"
+#include "shell/updates/updater_config.h"
+
+namespace quillmar::app {
+
+Status setup_app(desktop::App& app, const shell::updates::UpdaterConfig& config);
+
+}  // namespace quillmar::app

@@ -1,0 +1,49 @@
+// The compiled application context the shell is built with: identity, the window, the page's
+// policy and permissions, and the embedded web assets.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillmar::desktop {
+
+struct WindowConfig {
+  std::string label;
+  std::string page;
+  std::string title;
+  double width = 0;   // logical pixels
+  double height = 0;  // logical pixels
+  bool transparent = false;
+  bool visible = false;
+  bool decorations = true;
+  bool always_on_top = false;
+  bool skip_taskbar = false;
+  bool resizable = true;
+  bool focused = true;
+  bool shadow = true;
+};
+
+// Looks up an embedded asset by its path ("/index.html"); none for an unknown path.
+using AssetLookup = std::optional<std::string> (*)(std::string_view path);
+
+struct AppContext {
+  std::string product_name;
+  std::string version;
+  std::string identifier;
+  std::string description;
+  std::string short_name;
+  WindowConfig window;
+  std::string content_security_policy;
+  // Shell commands the page may call, valid for `window.label` only.
+  std::vector<std::string> allowed_shell_commands;
+  // Links the page may open in the browser: each an https site address followed by "/".
+  std::vector<std::string> opener_allowed_prefixes;
+  std::vector<std::string> url_schemes;
+  std::string updater_pubkey;
+  bool require_signed_version = true;
+  AssetLookup asset_lookup = nullptr;
+};
+
+}  // namespace quillmar::desktop

@@ -1,0 +1,31 @@
+// Rectangles and monitors as the desktop reports them.
+#pragma once
+
+#include <string>
+
+namespace quillmar::desktop {
+
+// A rectangle in physical pixels.
+struct ScreenRect {
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+  bool operator==(const ScreenRect&) const = default;
+};
+
+struct Monitor {
+  std::string name;
+  ScreenRect bounds;     // physical pixels
+  ScreenRect work_area;  // physical pixels, without panels and docks
+  double scale_factor = 1.0;
+  bool primary = false;
+  bool operator==(const Monitor&) const = default;
+};
+
+struct PhysicalPoint {
+  double x = 0;
+  double y = 0;
+};
+
+}  // namespace quillmar::desktop

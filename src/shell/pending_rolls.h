@@ -1,0 +1,38 @@
+// At most one roll request waiting for the interface.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "desktop/clock.h"
+#include "desktop/guarded.h"
+
+namespace quillmar::shell::pending {
+
+struct PendingFavorite {
+  std::string id;
+  std::string source;  // "link" or "shortcut"
+};
+struct PendingExpression {
+  std::string expression;
+};
+struct PendingNotUnderstood {};
+
+using PendingRoll = std::variant<PendingFavorite, PendingExpression, PendingNotUnderstood>;
+
+struct StoredPendingRoll {
+  PendingRoll roll;
+  desktop::Instant stored_at;
+};
+
+struct PendingRollsData {
+  std::optional<StoredPendingRoll> pending;
+};
+
+struct PendingRolls : desktop::Guarded<PendingRollsData> {
+  static constexpr std::string_view state_name = "quillmar_lib::shell::pending::PendingRolls";
+};
+
+}  // namespace quillmar::shell::pending

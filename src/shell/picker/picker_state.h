@@ -1,0 +1,24 @@
+// The native picker (file or colour dialog) the interface reported open, if any.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "desktop/clock.h"
+#include "desktop/guarded.h"
+
+namespace quillmar::shell::picker {
+
+struct PickerData {
+  std::optional<desktop::Instant> opened_at;  // none: no picker open
+  bool blurred = false;
+  bool is_color = false;
+  std::uint64_t openings = 0;
+};
+
+struct PickerState : desktop::Guarded<PickerData> {
+  static constexpr std::string_view state_name = "quillmar_lib::shell::picker::PickerState";
+};
+
+}  // namespace quillmar::shell::picker

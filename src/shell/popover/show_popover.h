@@ -1,0 +1,20 @@
+// Showing and hiding the popover; every caller goes through these two.
+#pragma once
+
+#include "desktop/app.h"
+#include "desktop/result.h"
+
+namespace quillmar::shell::popover {
+
+inline constexpr std::string_view popover_label = "popover";
+
+// Shows and focuses the popover and emits popover-visibility true.
+Status show_popover(desktop::App& app);
+
+// Hides the popover, emits popover-visibility false and hides the application.
+Status dismiss_popover(desktop::App& app);
+
+// popover-visibility with a boolean payload; its failure is ignored by callers.
+void emit_popover_visibility(desktop::App& app, bool visible);
+
+}  // namespace quillmar::shell::popover

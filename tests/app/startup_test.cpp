@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "app/run.h"
+#include "links/request/links_state.h"
+#include "started_app.h"
+
+namespace quillmar {
+namespace {
+
+TEST(Startup, WiresTheShellInOrderThenRunsTheHookOnce) {
+  testing::StartedApp app;
+  auto calls = app->calls();
+  std::vector<std::string> head(calls.begin(), calls.begin() + 12);
+  EXPECT_EQ(head, (std::vector<std::string>{
+                      "add_single_instance", "add_global_shortcuts", "add_clipboard", "add_opener",
+                      "add_updater " + app->context().updater_pubkey, "set_window_event_handler",
+                      "set_command_handler", "set_setup_hook", "build", "run",
+                      "create_window popover", "set_accessory_policy"}));
+  EXPECT_TRUE(app->state<links::Links>().lock()->ready);
+  // Not shown outside performance mode.
+  EXPECT_FALSE(*app->popover()->is_visible());
+}
+
+TEST(Startup, ContextIsTheCompiledConfiguration) {
+  testing::StartedApp app;
+  const auto& context = app->context();
+  EXPECT_EQ(context.version, "1.0.1");
+  EXPECT_EQ(context.window.label, "popover");
+  EXPECT_EQ(context.window.width, 414);
+  EXPECT_EQ(context.window.height, 480);
+  EXPECT_FALSE(context.window.visible);
+  EXPECT_FALSE(context.window.decorations);
+  EXPECT_TRUE(context.window.always_on_top);
+  EXPECT_TRUE(context.window.skip_taskbar);
+  EXPECT_FALSE(context.window.resizable);
+  EXPECT_TRUE(context.window.transparent);
+  EXPECT_EQ(context.content_security_policy.rfind("default-src 'self'; script-src 'self'; ", 0), 0u);
+  EXPECT_NE(context.content_security_policy.find("frame-ancestors 'none'"), std::string::npos);
+  ASSERT_EQ(context.opener_allowed_prefixes.size(), 2u);
+  for (const auto& prefix : context.opener_allowed_prefixes) {
+    EXPECT_EQ(prefix.rfind("https://", 0), 0u);
+    EXPECT_EQ(prefix.back(), '/');
+  }
+}
+
+TEST(Startup, SecondLaunchWithoutLinkShowsThePopover) {
+  testing::StartedApp app;
+  app->second_launch({"quillmar"});
+  EXPECT_TRUE(*app->popover()->is_visible());
+  EXPECT_EQ(app->emitted(), std::vector<std::string>{"popover-visibility true"});
+}
+
+struct NeverManaged {
+  static constexpr std::string_view state_name = "quillmar_lib::tests::NeverManaged";
+};
+
+TEST(StateRegistry, UnregisteredLookupEndsTheProcessNamingTheType) {
+  testing::FakeDesktop desktop;
+  EXPECT_DEATH(desktop.state<NeverManaged>(),
+               "state\\(\\) called before manage\\(\\) for quillmar_lib::tests::NeverManaged");
+  EXPECT_EQ(desktop.try_state<NeverManaged>(), nullptr);
+}
+
+}  // namespace
+}  // namespace quillmar

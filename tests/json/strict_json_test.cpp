@@ -1,0 +1,53 @@
+#include "json/strict_json.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "json/utf8.h"
+
+namespace quillmar::json {
+namespace {
+
+// JSONTestSuite: y_ files must parse, n_ files must not (i_ files are the parser's choice).
+TEST(StrictJson, AgreesWithJsonTestSuite) {
+  std::filesystem::path dir = QUILLMAR_SHARED_TESTDATA "/JSONTestSuite/test_parsing";
+  if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no " << dir;
+  int checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    auto name = entry.path().filename().string();
+    if (name[0] != 'y' && name[0] != 'n') continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(parse(text.str(), RepeatedKeys::TakeLast).ok(), name[0] == 'y') << name;
+    ++checked;
+  }
+  EXPECT_GT(checked, 200);
+}
+
+TEST(StrictJson, RepeatedKeys) {
+  EXPECT_FALSE(parse(R"({"a":1,"a":2})", RepeatedKeys::Refuse));
+  EXPECT_FALSE(parse(R"({"x":{"a":1,"a":2}})", RepeatedKeys::Refuse));
+  EXPECT_TRUE(parse(R"({"a":{"a":1},"b":{"a":2}})", RepeatedKeys::Refuse));
+  EXPECT_TRUE(parse(R"([{"a":1},{"a":2}])", RepeatedKeys::Refuse));
+  auto last = parse(R"({"a":1,"a":3})", RepeatedKeys::TakeLast);
+  ASSERT_TRUE(last);
+  EXPECT_EQ((*last)["a"], 3);
+}
+
+TEST(Utf8, CountsAndControls) {
+  EXPECT_EQ(utf8_scalar_count("a\xc3\xa9\xf0\x9f\x8e\xb2"), 3u);
+  EXPECT_EQ(utf16_length("a\xc3\xa9\xf0\x9f\x8e\xb2"), 4u);
+  for (const char* bad : {"\xc3", "\xed\xa0\x80", "\xc0\xaf", "\xf4\x90\x80\x80", "\xff"}) {
+    EXPECT_FALSE(utf8_scalar_count(bad)) << bad;
+  }
+  EXPECT_TRUE(has_control_character("a\x7f"));
+  EXPECT_TRUE(has_control_character("\xc2\x9f"));
+  EXPECT_FALSE(has_control_character("\xc2\xa0"));
+}
+
+}  // namespace
+}  // namespace quillmar::json

@@ -1,0 +1,501 @@
+#include "fake_desktop.h"
+
+#include <algorithm>
+#include <future>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "desktop/fatal.h"
+
+namespace quillmar::testing {
+
+using desktop::Reply;
+
+// ---- clock
+
+desktop::Instant FakeClock::monotonic_now() {
+  std::lock_guard lock(clock_mutex_);
+  return now_;
+}
+std::int64_t FakeClock::wall_unix_seconds() {
+  std::lock_guard lock(clock_mutex_);
+  return wall_;
+}
+void FakeClock::advance(std::chrono::milliseconds by) {
+  std::lock_guard lock(clock_mutex_);
+  now_ += by;
+}
+void FakeClock::set_wall(std::int64_t unix_seconds) {
+  std::lock_guard lock(clock_mutex_);
+  wall_ = unix_seconds;
+}
+
+// ---- window
+
+void FakeWindow::record(std::string call, std::string line) {
+  desktop_.record("window." + std::move(call));
+  desktop_.output_line(line);
+}
+
+Status FakeWindow::show() {
+  { std::lock_guard lock(window_mutex_); visible_ = true; }
+  record("show", R"({"window":"show"})");
+  return {};
+}
+Status FakeWindow::hide() {
+  {
+    std::lock_guard lock(window_mutex_);
+    visible_ = false;
+    focused_ = false;
+  }
+  record("hide", R"({"window":"hide"})");
+  return {};
+}
+Result<bool> FakeWindow::is_visible() {
+  std::lock_guard lock(window_mutex_);
+  return visible_;
+}
+Result<bool> FakeWindow::is_focused() {
+  std::lock_guard lock(window_mutex_);
+  return focused_;
+}
+Status FakeWindow::set_focus() {
+  { std::lock_guard lock(window_mutex_); focused_ = visible_; }
+  record("set_focus", R"({"window":"focus"})");
+  return {};
+}
+Status FakeWindow::set_position(double x, double y) {
+  double scale;
+  {
+    std::lock_guard lock(window_mutex_);
+    x_ = x;
+    y_ = y;
+    scale = scale_;
+  }
+  nlohmann::ordered_json line{{"window", "position"}, {"x", x / scale}, {"y", y / scale}};
+  record("set_position " + nlohmann::json(x).dump() + " " + nlohmann::json(y).dump(), line.dump());
+  return {};
+}
+Status FakeWindow::set_size(double width, double height) {
+  double scale;
+  {
+    std::lock_guard lock(window_mutex_);
+    width_ = width;
+    height_ = height;
+    scale = scale_;
+  }
+  nlohmann::ordered_json line{{"window", "size"}, {"width", width / scale}, {"height", height / scale}};
+  record("set_size " + nlohmann::json(width).dump() + " " + nlohmann::json(height).dump(), line.dump());
+  return {};
+}
+Status FakeWindow::set_logical_size(double width, double height) {
+  double scale;
+  { std::lock_guard lock(window_mutex_); scale = scale_; }
+  return set_size(width * scale, height * scale);
+}
+Result<desktop::PhysicalSize> FakeWindow::inner_size() {
+  std::lock_guard lock(window_mutex_);
+  return desktop::PhysicalSize{width_, height_};
+}
+Result<double> FakeWindow::scale_factor() {
+  std::lock_guard lock(window_mutex_);
+  return scale_;
+}
+Status FakeWindow::hide_application() {
+  record("hide_application", R"({"app":"hide"})");
+  return {};
+}
+void FakeWindow::set_focused(bool focused) {
+  std::lock_guard lock(window_mutex_);
+  focused_ = focused;
+}
+void FakeWindow::set_scale(double scale) {
+  std::lock_guard lock(window_mutex_);
+  scale_ = scale;
+}
+double FakeWindow::x() const {
+  std::lock_guard lock(window_mutex_);
+  return x_;
+}
+double FakeWindow::y() const {
+  std::lock_guard lock(window_mutex_);
+  return y_;
+}
+
+// ---- monitors
+
+FakeMonitors::FakeMonitors() {
+  monitors_.push_back({"fake-0", {0, 0, 1920, 1080}, {0, 32, 1920, 1048}, 1.0, true});
+}
+Result<std::vector<desktop::Monitor>> FakeMonitors::all() {
+  std::lock_guard lock(monitors_mutex_);
+  return monitors_;
+}
+Result<std::optional<desktop::Monitor>> FakeMonitors::primary() {
+  std::lock_guard lock(monitors_mutex_);
+  for (const auto& m : monitors_) {
+    if (m.primary) return std::optional<desktop::Monitor>(m);
+  }
+  return std::optional<desktop::Monitor>();
+}
+Result<std::optional<desktop::Monitor>> FakeMonitors::at_point(desktop::PhysicalPoint p) {
+  std::lock_guard lock(monitors_mutex_);
+  for (const auto& m : monitors_) {
+    const auto& b = m.bounds;
+    if (p.x >= b.x && p.x < b.x + b.width && p.y >= b.y && p.y < b.y + b.height) {
+      return std::optional<desktop::Monitor>(m);
+    }
+  }
+  return std::optional<desktop::Monitor>();
+}
+Result<desktop::PhysicalPoint> FakeMonitors::cursor_position() {
+  std::lock_guard lock(monitors_mutex_);
+  return cursor_;
+}
+void FakeMonitors::set(std::vector<desktop::Monitor> monitors) {
+  std::lock_guard lock(monitors_mutex_);
+  monitors_ = std::move(monitors);
+}
+void FakeMonitors::set_cursor(desktop::PhysicalPoint p) {
+  std::lock_guard lock(monitors_mutex_);
+  cursor_ = p;
+}
+
+// ---- tray, shortcuts, clipboard, opener, keychain, http, updater
+
+Status FakeTray::build(desktop::TraySpec built) {
+  spec = std::move(built);
+  return {};
+}
+
+Status FakeGlobalShortcuts::register_shortcut(const std::string& accelerator,
+                                             std::function<void(desktop::ShortcutEvent)> handler) {
+  if (held_elsewhere.count(accelerator) || registered.count(accelerator)) {
+    return error("the shortcut is already registered");
+  }
+  registered[accelerator] = std::move(handler);
+  return {};
+}
+Status FakeGlobalShortcuts::unregister_shortcut(const std::string& accelerator) {
+  registered.erase(accelerator);
+  return {};
+}
+bool FakeGlobalShortcuts::is_registered(const std::string& accelerator) {
+  return registered.count(accelerator) > 0;
+}
+
+Status FakeClipboard::write_text(const std::string& written) {
+  text = written;
+  return {};
+}
+
+Status FakeOpener::open_url(const std::string& url) {
+  opened.push_back(url);
+  return {};
+}
+
+Result<std::optional<std::string>> FakeKeychain::get(const std::string& service,
+                                                     const std::string& account) {
+  std::lock_guard lock(keychain_mutex_);
+  if (fail) return error("the keychain is locked");
+  auto it = items_.find({service, account});
+  if (it == items_.end()) return std::optional<std::string>();
+  return std::optional<std::string>(it->second);
+}
+Status FakeKeychain::set(const std::string& service, const std::string& account,
+                         const std::string& secret) {
+  std::lock_guard lock(keychain_mutex_);
+  if (fail) return error("the keychain is locked");
+  items_[{service, account}] = secret;
+  return {};
+}
+Status FakeKeychain::remove(const std::string& service, const std::string& account) {
+  std::lock_guard lock(keychain_mutex_);
+  if (fail) return error("the keychain is locked");
+  items_.erase({service, account});
+  return {};
+}
+
+Result<desktop::HttpResponse> FakeHttpClient::send(const desktop::HttpRequest& request) {
+  std::lock_guard lock(http_mutex_);
+  sent_.push_back(request);
+  if (script_.empty()) return error("no route to host");
+  auto next = std::move(script_.front());
+  script_.pop_front();
+  return next;
+}
+void FakeHttpClient::push(Result<desktop::HttpResponse> response) {
+  std::lock_guard lock(http_mutex_);
+  script_.push_back(std::move(response));
+}
+std::vector<desktop::HttpRequest> FakeHttpClient::sent() {
+  std::lock_guard lock(http_mutex_);
+  return sent_;
+}
+
+Result<std::optional<desktop::AvailableUpdate>> FakeUpdateInstaller::check(const std::string&) {
+  return std::optional<desktop::AvailableUpdate>();
+}
+Status FakeUpdateInstaller::install(const desktop::AvailableUpdate&) {
+  return error("no update to install");
+}
+
+// ---- the desktop
+
+namespace {
+
+class CollectingResponder final : public desktop::Responder {
+ public:
+  void answer(Reply reply) override { promise_.set_value(std::move(reply)); }
+  std::future<Reply> future() { return promise_.get_future(); }
+
+ private:
+  std::promise<Reply> promise_;
+};
+
+constexpr auto async_reply_bound = std::chrono::seconds(5);
+
+}  // namespace
+
+FakeDesktop::FakeDesktop(std::vector<std::string> launch_arguments)
+    : launch_arguments_(std::move(launch_arguments)) {}
+
+FakeDesktop::~FakeDesktop() = default;
+
+void FakeDesktop::record(std::string call) {
+  std::lock_guard lock(desktop_mutex_);
+  calls_.push_back(std::move(call));
+}
+std::vector<std::string> FakeDesktop::calls() const {
+  std::lock_guard lock(desktop_mutex_);
+  return calls_;
+}
+std::vector<std::string> FakeDesktop::emitted() const {
+  std::lock_guard lock(desktop_mutex_);
+  return emitted_;
+}
+
+void FakeDesktop::set_output(OutputSink sink) {
+  std::lock_guard lock(desktop_mutex_);
+  sink_ = std::move(sink);
+}
+
+void FakeDesktop::output_line(const std::string& line) {
+  OutputSink sink;
+  {
+    std::lock_guard lock(desktop_mutex_);
+    sink = sink_;
+  }
+  if (sink) sink(line);
+}
+
+void FakeDesktop::add_single_instance(desktop::SecondInstanceHandler handler) {
+  second_instance_ = std::move(handler);
+  record("add_single_instance");
+}
+void FakeDesktop::add_global_shortcuts() { record("add_global_shortcuts"); }
+void FakeDesktop::add_clipboard() { record("add_clipboard"); }
+void FakeDesktop::add_opener() { record("add_opener"); }
+void FakeDesktop::add_updater(std::string pubkey) { record("add_updater " + pubkey); }
+void FakeDesktop::set_window_event_handler(desktop::WindowEventHandler handler) {
+  window_events_ = std::move(handler);
+  record("set_window_event_handler");
+}
+void FakeDesktop::set_command_handler(desktop::CommandHandler handler) {
+  commands_ = std::move(handler);
+  record("set_command_handler");
+}
+void FakeDesktop::set_setup_hook(desktop::SetupHook hook) {
+  setup_hook_ = std::move(hook);
+  record("set_setup_hook");
+}
+Status FakeDesktop::build(desktop::AppContext context) {
+  context_ = std::move(context);
+  record("build");
+  return {};
+}
+
+void FakeDesktop::start() {
+  popover_ = std::make_unique<FakeWindow>(*this, context_.window.label.empty() ? "popover"
+                                                                               : context_.window.label);
+  record("create_window " + popover_->label());
+  if (setup_hook_) {
+    auto hook = std::move(setup_hook_);
+    setup_hook_ = nullptr;
+    if (auto ok = hook(*this); !ok) fatal("Failed to setup app: " + ok.error());
+  }
+  if (run_events_) run_events_(*this, {desktop::RunEvent::Kind::Ready, {}});
+  pump();
+}
+
+int FakeDesktop::run(desktop::RunEventHandler on_event) {
+  run_events_ = std::move(on_event);
+  record("run");
+  start();
+  if (loop_) return loop_(*this);
+  pump();
+  return exit_code().value_or(0);
+}
+
+Status FakeDesktop::emit(std::string_view window_label, std::string_view event,
+                         std::string payload_json) {
+  if (window_label != "popover") return error("window not found");
+  {
+    std::lock_guard lock(desktop_mutex_);
+    emitted_.push_back(std::string(event) + " " + payload_json);
+  }
+  output_line(R"({"event":)" + nlohmann::json(std::string(event)).dump() + R"(,"payload":)" +
+         payload_json + "}");
+  return {};
+}
+
+Status FakeDesktop::post_to_main(std::function<void()> fn) {
+  {
+    std::lock_guard lock(desktop_mutex_);
+    main_queue_.push_back(std::move(fn));
+  }
+  main_queue_ready_.notify_all();
+  return {};
+}
+
+void FakeDesktop::post_after(std::chrono::milliseconds delay, std::function<void()> fn) {
+  auto due = clock_.monotonic_now() + delay;
+  std::lock_guard lock(desktop_mutex_);
+  timers_.push_back({due, timer_order_++, std::move(fn)});
+}
+
+Status FakeDesktop::request_exit(int code) {
+  {
+    std::lock_guard lock(desktop_mutex_);
+    if (!exit_code_) exit_code_ = code;
+  }
+  record("request_exit " + std::to_string(code));
+  return {};
+}
+
+Status FakeDesktop::request_restart() {
+  record("request_restart");
+  return request_exit(0);
+}
+
+std::optional<int> FakeDesktop::exit_code() const {
+  std::lock_guard lock(desktop_mutex_);
+  return exit_code_;
+}
+
+void FakeDesktop::finish_exit() {
+  {
+    std::lock_guard lock(desktop_mutex_);
+    if (!exit_code_ || exit_delivered_) return;
+    exit_delivered_ = true;
+  }
+  if (run_events_) run_events_(*this, {desktop::RunEvent::Kind::Exit, {}});
+  output_line(R"({"exited":)" + std::to_string(*exit_code()) + "}");
+}
+
+Result<desktop::Window*> FakeDesktop::window(std::string_view label) {
+  if (!popover_ || popover_->label() != label) return error("window not found");
+  return static_cast<desktop::Window*>(popover_.get());
+}
+
+Status FakeDesktop::set_accessory_policy() {
+  record("set_accessory_policy");
+  return {};
+}
+
+void FakeDesktop::print_line(std::string_view line) {
+  record("print_line");
+  output_line(R"({"stdout":)" + nlohmann::json(std::string(line)).dump() + "}");
+}
+
+void FakeDesktop::pump() {
+  for (;;) {
+    std::function<void()> next;
+    {
+      std::lock_guard lock(desktop_mutex_);
+      if (main_queue_.empty()) return;
+      next = std::move(main_queue_.front());
+      main_queue_.pop_front();
+    }
+    next();
+  }
+}
+
+void FakeDesktop::advance(std::chrono::milliseconds by) {
+  clock_.advance(by);
+  auto now = clock_.monotonic_now();
+  for (;;) {
+    std::function<void()> due;
+    {
+      std::lock_guard lock(desktop_mutex_);
+      auto it = std::min_element(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+      });
+      if (it == timers_.end() || it->due > now) break;
+      due = std::move(it->fn);
+      timers_.erase(it);
+    }
+    due();
+    pump();
+  }
+  pump();
+}
+
+Reply FakeDesktop::send_request(const std::string& name, desktop::CommandBody body,
+                                desktop::Headers headers) {
+  auto responder = std::make_shared<CollectingResponder>();
+  auto future = responder->future();
+  desktop::CommandRequest request(*this, "popover", name, std::move(body), std::move(headers),
+                                  responder);
+  if (!commands_ || !commands_(request)) {
+    request.answer(Reply::error("Command " + name + " not found"));
+  }
+  // Asynchronous commands answer from a task; keep the main queue moving meanwhile.
+  auto deadline = std::chrono::steady_clock::now() + async_reply_bound;
+  while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+    pump();
+    if (std::chrono::steady_clock::now() > deadline) return Reply::error("no reply in time");
+    std::unique_lock lock(desktop_mutex_);
+    main_queue_ready_.wait_for(lock, std::chrono::milliseconds(2),
+                               [this] { return !main_queue_.empty(); });
+  }
+  pump();
+  return future.get();
+}
+
+Reply FakeDesktop::invoke_raw(const std::string& name, std::string body, desktop::Headers headers) {
+  return send_request(name, desktop::CommandBody(std::move(body)), std::move(headers));
+}
+
+Reply FakeDesktop::invoke(const std::string& name, const std::string& args_json) {
+  auto args = nlohmann::json::parse(args_json, nullptr, /*allow_exceptions=*/false);
+  if (args.is_discarded()) args = nlohmann::json::object();
+  return send_request(name, desktop::CommandBody(std::move(args)), {});
+}
+
+void FakeDesktop::second_launch(std::vector<std::string> args) {
+  // The running instance hears of a later launch on a worker thread.
+  if (second_instance_) {
+    std::thread worker([this, args = std::move(args)]() mutable {
+      second_instance_(*this, std::move(args), "/");
+    });
+    worker.join();
+  }
+  pump();
+}
+
+void FakeDesktop::open_urls(std::vector<std::string> urls) {
+  if (run_events_) run_events_(*this, {desktop::RunEvent::Kind::OpenedUrls, std::move(urls)});
+  pump();
+}
+
+void FakeDesktop::window_event(desktop::WindowEventKind kind) {
+  if (popover_) {
+    popover_->set_focused(kind == desktop::WindowEventKind::Focused);
+    if (window_events_) window_events_(*this, *popover_, {kind});
+  }
+  pump();
+}
+
+}  // namespace quillmar::testing
