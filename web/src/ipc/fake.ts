@@ -1,0 +1,91 @@
+// An in-memory backend for tests: records every call and answers from handlers.
+import type { Bridge, EventSink } from './bridge';
+
+export type { Bridge } from './bridge';
+export { setBridge } from './channel';
+
+export interface FakeCall {
+  kind: 'invoke' | 'invokeRaw' | 'invokeBytes' | 'shell';
+  name: string;
+  args: Record<string, unknown>;
+  /** The body of an invokeRaw call. */
+  bytes?: Uint8Array;
+  headers?: Record<string, string>;
+}
+
+/** Returns (or resolves with) the reply; throws (or rejects) to answer with an error. */
+export type FakeHandler = (call: FakeCall) => unknown;
+
+export interface FakeBridge extends Bridge {
+  readonly calls: FakeCall[];
+  /** The events the page listens to, as the backend sees it. */
+  readonly listening: ReadonlySet<string>;
+  /** Delivers an event as the backend would: only when the page listens to it. */
+  emit(event: string, payload: unknown): void;
+}
+
+// Replies cross the real channel as JSON; copying through it keeps tests honest about that.
+function asJson(value: unknown): unknown {
+  return value === undefined ? null : JSON.parse(JSON.stringify(value));
+}
+
+/**
+ * A bridge that answers each command from `handlers` (by command name), like the backend
+ * answers an unknown one. The shell commands work without handlers; a handler overrides one.
+ */
+export function createFakeBridge(
+  handlers: Record<string, FakeHandler> = {},
+  version = '0.0.0',
+): FakeBridge {
+  const calls: FakeCall[] = [];
+  const listening = new Set<string>();
+  let deliver: EventSink | null = null;
+
+  const shellCommands: Record<string, FakeHandler> = {
+    'plugin:app|version': () => version,
+    'plugin:clipboard-manager|write_text': () => null,
+    'plugin:opener|open_url': () => null,
+    'plugin:event|listen': ({ args }) => {
+      listening.add(String(args['event']));
+      return null;
+    },
+    'plugin:event|unlisten': ({ args }) => {
+      listening.delete(String(args['event']));
+      return null;
+    },
+  };
+
+  async function answer(call: FakeCall): Promise<unknown> {
+    calls.push(call);
+    const handler =
+      handlers[call.name] ?? (call.kind === 'shell' ? shellCommands[call.name] : undefined);
+    if (!handler) throw new Error(`Command ${call.name} not found`);
+    return handler(call);
+  }
+
+  return {
+    calls,
+    listening,
+    async invoke(name, args) {
+      return asJson(await answer({ kind: 'invoke', name, args }));
+    },
+    async invokeRaw(name, bytes, headers) {
+      return asJson(await answer({ kind: 'invokeRaw', name, args: {}, bytes, headers }));
+    },
+    async invokeBytes(name, args) {
+      const reply = await answer({ kind: 'invokeBytes', name, args });
+      if (reply instanceof ArrayBuffer) return reply.slice(0);
+      if (reply instanceof Uint8Array) return reply.slice().buffer;
+      throw new Error(`fake handler for ${name} returned no bytes`);
+    },
+    async shell(command, args) {
+      return asJson(await answer({ kind: 'shell', name: command, args }));
+    },
+    connect(sink) {
+      deliver = sink;
+    },
+    emit(event, payload) {
+      if (listening.has(event)) deliver?.(event, asJson(payload));
+    },
+  };
+}

@@ -1,0 +1,17 @@
+import { defineConfig } from 'vitest/config';
+import vue from '@vitejs/plugin-vue';
+
+export default defineConfig({
+  plugins: [vue()],
+  // The shell serves the page at app://main/index.html, so assets resolve from the host root.
+  base: '/',
+  build: {
+    outDir: 'dist',
+    // Qt 6.4's WebEngine is Chromium 102.
+    target: 'chrome102',
+  },
+  test: {
+    environment: 'happy-dom',
+    include: ['src/**/*.test.ts'],
+  },
+});
