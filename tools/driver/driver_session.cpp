@@ -31,7 +31,8 @@ void DriverSession::print(const std::string& line) { write_line(line); }
 
 bool DriverSession::apply_setup(const nlohmann::json& line) {
   if (!line.is_object() || line.size() != 1) return false;
-  const auto& [key, value] = *line.items().begin();
+  const std::string key = line.begin().key();
+  const nlohmann::json& value = line.begin().value();
   if (key == "monitors") {
     std::vector<desktop::Monitor> monitors;
     for (const auto& m : value) {
