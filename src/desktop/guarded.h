@@ -2,6 +2,7 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace quillmar::desktop {
@@ -12,6 +13,7 @@ class Guarded {
   class Locked {
    public:
     Locked(std::mutex& mutex, T& value) : lock_(mutex), value_(&value) {}
+    Locked(std::unique_lock<std::mutex> held, T& value) : lock_(std::move(held)), value_(&value) {}
     T& operator*() { return *value_; }
     T* operator->() { return value_; }
     void unlock() { lock_.unlock(); }
@@ -25,6 +27,12 @@ class Guarded {
   explicit Guarded(T value) : value_(std::move(value)) {}
 
   Locked lock() { return Locked(mutex_, value_); }
+  // None when another thread holds the lock (never call it while holding it yourself).
+  std::optional<Locked> try_lock() {
+    std::unique_lock<std::mutex> attempt(mutex_, std::try_to_lock);
+    if (!attempt.owns_lock()) return std::nullopt;
+    return Locked(std::move(attempt), value_);
+  }
 
  private:
   std::mutex mutex_;  // guards value_

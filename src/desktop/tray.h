@@ -54,6 +54,12 @@ class Tray {
   virtual ~Tray() = default;
   // Builds the icon and keeps it for the rest of the run.
   virtual Status build(TraySpec spec) = 0;
+  // The rectangle of the built icon with this identifier: an error when there is no such icon
+  // or the platform cannot say, none when it knows the icon but not where it is.
+  virtual Result<std::optional<TrayIconRect>> icon_rect(const std::string& id) {
+    (void)id;
+    return error("tray icon rectangle unavailable");
+  }
 };
 
 }  // namespace quillmar::desktop

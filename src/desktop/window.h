@@ -24,6 +24,13 @@ class Window {
   virtual Status set_position(double x, double y) = 0;  // physical pixels
   virtual Status set_size(double width, double height) = 0;  // physical pixels
   virtual Status set_logical_size(double width, double height) = 0;
+  // Top-left corner in logical pixels, fractions kept. The default converts with the window's
+  // own scale factor; a shell whose platform positions in logical pixels overrides it.
+  virtual Status set_logical_position(double x, double y) {
+    auto scale = scale_factor();
+    if (!scale) return error(scale.error());
+    return set_position(x * *scale, y * *scale);
+  }
   virtual Result<PhysicalSize> inner_size() = 0;  // physical pixels
   virtual Result<double> scale_factor() = 0;
   // The application-level hide: the previously active application gets the focus back.

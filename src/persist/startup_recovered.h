@@ -13,4 +13,9 @@ struct StartupRecovered : desktop::Guarded<std::vector<std::string>> {
   static constexpr std::string_view state_name = "quillmar_lib::persist::StartupRecovered";
 };
 
+// Takes the start-up names out (leaving none) and appends each of `loaded` not already among
+// them, in order.
+std::vector<std::string> take_startup_recovered(StartupRecovered& startup,
+                                                const std::vector<std::string>& loaded);
+
 }  // namespace quillmar::persist

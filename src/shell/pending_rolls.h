@@ -31,6 +31,7 @@ struct PendingRollsData {
   std::optional<StoredPendingRoll> pending;
 };
 
+// Locked alone and briefly; the order of all state locks is in shell/state_lock_order.h.
 struct PendingRolls : desktop::Guarded<PendingRollsData> {
   static constexpr std::string_view state_name = "quillmar_lib::shell::pending::PendingRolls";
 };

@@ -38,12 +38,29 @@ void FakeWindow::record(std::string call, std::string line) {
   desktop_.output_line(line);
 }
 
+std::optional<std::string> FakeWindow::failure(const std::string& operation) const {
+  std::lock_guard lock(window_mutex_);
+  auto it = failures_.find(operation);
+  if (it == failures_.end()) return std::nullopt;
+  return it->second;
+}
+void FakeWindow::fail(const std::string& operation, std::string text) {
+  std::lock_guard lock(window_mutex_);
+  failures_[operation] = std::move(text);
+}
+void FakeWindow::clear_failures() {
+  std::lock_guard lock(window_mutex_);
+  failures_.clear();
+}
+
 Status FakeWindow::show() {
+  if (auto text = failure("show")) return error(*text);
   { std::lock_guard lock(window_mutex_); visible_ = true; }
   record("show", R"({"window":"show"})");
   return {};
 }
 Status FakeWindow::hide() {
+  if (auto text = failure("hide")) return error(*text);
   {
     std::lock_guard lock(window_mutex_);
     visible_ = false;
@@ -53,19 +70,23 @@ Status FakeWindow::hide() {
   return {};
 }
 Result<bool> FakeWindow::is_visible() {
+  if (auto text = failure("is_visible")) return error(*text);
   std::lock_guard lock(window_mutex_);
   return visible_;
 }
 Result<bool> FakeWindow::is_focused() {
+  if (auto text = failure("is_focused")) return error(*text);
   std::lock_guard lock(window_mutex_);
   return focused_;
 }
 Status FakeWindow::set_focus() {
+  if (auto text = failure("set_focus")) return error(*text);
   { std::lock_guard lock(window_mutex_); focused_ = visible_; }
   record("set_focus", R"({"window":"focus"})");
   return {};
 }
 Status FakeWindow::set_position(double x, double y) {
+  if (auto text = failure("set_position")) return error(*text);
   double scale;
   {
     std::lock_guard lock(window_mutex_);
@@ -78,6 +99,7 @@ Status FakeWindow::set_position(double x, double y) {
   return {};
 }
 Status FakeWindow::set_size(double width, double height) {
+  if (auto text = failure("set_size")) return error(*text);
   double scale;
   {
     std::lock_guard lock(window_mutex_);
@@ -89,10 +111,30 @@ Status FakeWindow::set_size(double width, double height) {
   record("set_size " + nlohmann::json(width).dump() + " " + nlohmann::json(height).dump(), line.dump());
   return {};
 }
+// The logical forms print the values as the app set them.
 Status FakeWindow::set_logical_size(double width, double height) {
-  double scale;
-  { std::lock_guard lock(window_mutex_); scale = scale_; }
-  return set_size(width * scale, height * scale);
+  if (auto text = failure("set_size")) return error(*text);
+  {
+    std::lock_guard lock(window_mutex_);
+    width_ = width * scale_;
+    height_ = height * scale_;
+  }
+  nlohmann::ordered_json line{{"window", "size"}, {"width", width}, {"height", height}};
+  record("set_logical_size " + nlohmann::json(width).dump() + " " + nlohmann::json(height).dump(),
+         line.dump());
+  return {};
+}
+Status FakeWindow::set_logical_position(double x, double y) {
+  if (auto text = failure("set_position")) return error(*text);
+  {
+    std::lock_guard lock(window_mutex_);
+    x_ = x * scale_;
+    y_ = y * scale_;
+  }
+  nlohmann::ordered_json line{{"window", "position"}, {"x", x}, {"y", y}};
+  record("set_logical_position " + nlohmann::json(x).dump() + " " + nlohmann::json(y).dump(),
+         line.dump());
+  return {};
 }
 Result<desktop::PhysicalSize> FakeWindow::inner_size() {
   std::lock_guard lock(window_mutex_);
@@ -103,6 +145,7 @@ Result<double> FakeWindow::scale_factor() {
   return scale_;
 }
 Status FakeWindow::hide_application() {
+  if (auto text = failure("hide_application")) return error(*text);
   record("hide_application", R"({"app":"hide"})");
   return {};
 }
@@ -130,10 +173,12 @@ FakeMonitors::FakeMonitors() {
 }
 Result<std::vector<desktop::Monitor>> FakeMonitors::all() {
   std::lock_guard lock(monitors_mutex_);
+  if (failing_.count("all")) return error("the monitors cannot be listed");
   return monitors_;
 }
 Result<std::optional<desktop::Monitor>> FakeMonitors::primary() {
   std::lock_guard lock(monitors_mutex_);
+  if (failing_.count("primary")) return error("the primary monitor cannot be read");
   for (const auto& m : monitors_) {
     if (m.primary) return std::optional<desktop::Monitor>(m);
   }
@@ -141,6 +186,7 @@ Result<std::optional<desktop::Monitor>> FakeMonitors::primary() {
 }
 Result<std::optional<desktop::Monitor>> FakeMonitors::at_point(desktop::PhysicalPoint p) {
   std::lock_guard lock(monitors_mutex_);
+  if (failing_.count("at_point")) return error("the monitor at the point cannot be read");
   for (const auto& m : monitors_) {
     const auto& b = m.bounds;
     if (p.x >= b.x && p.x < b.x + b.width && p.y >= b.y && p.y < b.y + b.height) {
@@ -161,12 +207,40 @@ void FakeMonitors::set_cursor(desktop::PhysicalPoint p) {
   std::lock_guard lock(monitors_mutex_);
   cursor_ = p;
 }
+void FakeMonitors::fail(const std::string& query) {
+  std::lock_guard lock(monitors_mutex_);
+  failing_.insert(query);
+}
+void FakeMonitors::clear_failures() {
+  std::lock_guard lock(monitors_mutex_);
+  failing_.clear();
+}
 
 // ---- tray, shortcuts, clipboard, opener, keychain, http, updater
 
 Status FakeTray::build(desktop::TraySpec built) {
+  if (build_fails) return error("the tray refused the icon");
+  std::lock_guard lock(tray_mutex_);
   spec = std::move(built);
   return {};
+}
+Result<std::optional<desktop::TrayIconRect>> FakeTray::icon_rect(const std::string& id) {
+  std::lock_guard lock(tray_mutex_);
+  if (!spec || spec->id != id) return error("tray icon not found");
+  if (rect_fails_) return error("the tray icon's rectangle cannot be read");
+  return rect_;
+}
+void FakeTray::set_rect(std::optional<desktop::TrayIconRect> rect) {
+  std::lock_guard lock(tray_mutex_);
+  rect_ = rect;
+}
+void FakeTray::set_rect_fails(bool fails) {
+  std::lock_guard lock(tray_mutex_);
+  rect_fails_ = fails;
+}
+std::optional<desktop::TrayIconRect> FakeTray::rect() {
+  std::lock_guard lock(tray_mutex_);
+  return rect_;
 }
 
 Status FakeGlobalShortcuts::register_shortcut(const std::string& accelerator,
@@ -488,6 +562,20 @@ void FakeDesktop::second_launch(std::vector<std::string> args) {
 void FakeDesktop::open_urls(std::vector<std::string> urls) {
   if (run_events_) run_events_(*this, {desktop::RunEvent::Kind::OpenedUrls, std::move(urls)});
   pump();
+}
+
+bool FakeDesktop::tray_event(const desktop::TrayIconEvent& event) {
+  if (!tray_.spec || !tray_.spec->on_icon) return false;
+  tray_.spec->on_icon(event);
+  pump();
+  return true;
+}
+
+bool FakeDesktop::tray_menu(const std::string& item_id) {
+  if (!tray_.spec || !tray_.spec->on_menu) return false;
+  tray_.spec->on_menu(item_id);
+  pump();
+  return true;
 }
 
 void FakeDesktop::window_event(desktop::WindowEventKind kind) {

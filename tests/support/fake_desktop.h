@@ -47,6 +47,7 @@ class FakeWindow final : public desktop::Window {
   Status set_position(double x, double y) override;
   Status set_size(double width, double height) override;
   Status set_logical_size(double width, double height) override;
+  Status set_logical_position(double x, double y) override;
   Result<desktop::PhysicalSize> inner_size() override;
   Result<double> scale_factor() override;
   Status hide_application() override;
@@ -56,15 +57,21 @@ class FakeWindow final : public desktop::Window {
   void set_scale(double scale);
   double x() const;
   double y() const;
+  // Makes one operation ("show", "hide", "is_visible", "is_focused", "set_focus",
+  // "set_position", "set_size", "hide_application") fail with `text` until cleared.
+  void fail(const std::string& operation, std::string text = "the window refused");
+  void clear_failures();
 
  private:
   void record(std::string call, std::string line);
+  std::optional<std::string> failure(const std::string& operation) const;
   FakeDesktop& desktop_;
   std::string label_;
   mutable std::mutex window_mutex_;  // guards the fields below
   bool visible_ = false;
   bool focused_ = false;
   double x_ = 0, y_ = 0, width_ = 414, height_ = 480, scale_ = 1.0;
+  std::map<std::string, std::string> failures_;
 };
 
 class FakeMonitors final : public desktop::Monitors {
@@ -76,17 +83,34 @@ class FakeMonitors final : public desktop::Monitors {
   Result<desktop::PhysicalPoint> cursor_position() override;
   void set(std::vector<desktop::Monitor> monitors);
   void set_cursor(desktop::PhysicalPoint p);
+  // Makes one query ("all", "primary", "at_point") fail until cleared.
+  void fail(const std::string& query);
+  void clear_failures();
 
  private:
-  std::mutex monitors_mutex_;  // guards monitors_ and cursor_
+  std::mutex monitors_mutex_;  // guards monitors_, cursor_ and failing_
   std::vector<desktop::Monitor> monitors_;
   desktop::PhysicalPoint cursor_;
+  std::set<std::string> failing_;
 };
 
 class FakeTray final : public desktop::Tray {
  public:
   Status build(desktop::TraySpec spec) override;
+  Result<std::optional<desktop::TrayIconRect>> icon_rect(const std::string& id) override;
+  // The platform refuses the icon (set before start-up).
+  bool build_fails = false;
+  // What the platform reports as the icon's rectangle; none: it knows no rectangle.
+  void set_rect(std::optional<desktop::TrayIconRect> rect);
+  void set_rect_fails(bool fails);
+  std::optional<desktop::TrayIconRect> rect();
+  // Written by build (main thread, under the lock); tests read it on the main thread.
   std::optional<desktop::TraySpec> spec;
+
+ private:
+  std::mutex tray_mutex_;  // guards writes of spec, and rect_ and rect_fails_
+  std::optional<desktop::TrayIconRect> rect_;
+  bool rect_fails_ = false;
 };
 
 class FakeGlobalShortcuts final : public desktop::GlobalShortcuts {
@@ -201,6 +225,10 @@ class FakeDesktop final : public desktop::Shell, public desktop::App {
   void second_launch(std::vector<std::string> args);
   void open_urls(std::vector<std::string> urls);
   void window_event(desktop::WindowEventKind kind);
+  // Hands a pointer event or a menu click to the handlers the app built the tray with; false
+  // when no tray icon was built.
+  bool tray_event(const desktop::TrayIconEvent& event);
+  bool tray_menu(const std::string& item_id);
   std::optional<int> exit_code() const;
   // Delivers the exit run event once, after an exit was requested.
   void finish_exit();

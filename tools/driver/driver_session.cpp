@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "base64.h"
+#include "data_file_controls.h"
 
 namespace quillmar::driver {
 
@@ -16,8 +17,72 @@ void write_line(const std::string& line) {
   std::cout << line << '\n' << std::flush;
 }
 
-desktop::ScreenRect rect_from(const nlohmann::json& j) {
-  return {j.value("x", 0.0), j.value("y", 0.0), j.value("width", 0.0), j.value("height", 0.0)};
+// A rectangle as the platform reports one in physical pixels: signed 32-bit position,
+// unsigned 32-bit size.
+Result<desktop::ScreenRect> rect_from(const nlohmann::json& j, const std::string& what) {
+  auto bad = error(what + " needs integer x, y (32-bit) and width, height (0 or more)");
+  if (!j.is_object()) return bad;
+  double v[4];
+  const char* keys[4] = {"x", "y", "width", "height"};
+  for (int i = 0; i < 4; ++i) {
+    auto it = j.find(keys[i]);
+    if (it == j.end() || !it->is_number_integer()) return bad;
+    auto n = it->get<std::int64_t>();
+    bool size = i >= 2;
+    if (size ? (n < 0 || n > 4294967295LL) : (n < -2147483648LL || n > 2147483647LL)) return bad;
+    v[i] = static_cast<double>(n);
+  }
+  return desktop::ScreenRect{v[0], v[1], v[2], v[3]};
+}
+
+// {"monitors":[{name, x, y, width, height, workArea, scale}...],"primary":index or null}.
+Result<std::vector<desktop::Monitor>> monitors_from(const nlohmann::json& line) {
+  const auto& list = line["monitors"];
+  if (!list.is_array()) return error("monitors must be a list");
+  std::vector<desktop::Monitor> monitors;
+  for (const auto& m : list) {
+    desktop::Monitor monitor;
+    if (!m.is_object()) return error("a monitor must be an object");
+    if (m.contains("name") && !m["name"].is_null()) {
+      if (!m["name"].is_string()) return error("a monitor's name must be a string or null");
+      monitor.name = m["name"].get<std::string>();
+    }
+    auto bounds = rect_from(m, "a monitor");
+    if (!bounds) return error(bounds.error());
+    monitor.bounds = *bounds;
+    monitor.work_area = *bounds;
+    if (m.contains("workArea")) {
+      auto work_area = rect_from(m["workArea"], "a work area");
+      if (!work_area) return error(work_area.error());
+      monitor.work_area = *work_area;
+    }
+    if (m.contains("scale")) {
+      if (!m["scale"].is_number() || !(m["scale"].get<double>() > 0)) {
+        return error("a monitor's scale must be a number above 0");
+      }
+      monitor.scale_factor = m["scale"].get<double>();
+    }
+    monitors.push_back(monitor);
+  }
+  for (const auto& [key, value] : line.items()) {
+    if (key == "monitors") continue;
+    if (key != "primary") return error("unknown key beside monitors: " + key);
+    if (value.is_null()) continue;
+    if (!value.is_number_integer() || value.get<std::int64_t>() < 0 ||
+        value.get<std::int64_t>() >= static_cast<std::int64_t>(monitors.size())) {
+      return error("primary must be the index of a monitor, or null");
+    }
+    monitors[value.get<std::size_t>()].primary = true;
+  }
+  return monitors;
+}
+
+Result<desktop::PhysicalPoint> point_from(const nlohmann::json& j) {
+  if (!j.is_object() || !j.contains("x") || !j.contains("y") || !j["x"].is_number() ||
+      !j["y"].is_number()) {
+    return error("a pointer position needs numbers x and y");
+  }
+  return desktop::PhysicalPoint{j["x"].get<double>(), j["y"].get<double>()};
 }
 
 }  // namespace
@@ -30,26 +95,41 @@ DriverSession::DriverSession(testing::FakeDesktop& desktop, std::istream& in)
 void DriverSession::print(const std::string& line) { write_line(line); }
 
 bool DriverSession::apply_setup(const nlohmann::json& line) {
-  if (!line.is_object() || line.size() != 1) return false;
+  if (!line.is_object()) return false;
+  // The primary index travels with the list, so this control has two keys.
+  if (line.contains("monitors")) {
+    auto monitors = monitors_from(line);
+    if (monitors) {
+      desktop_.fake_monitors().set(std::move(*monitors));
+    } else {
+      print(R"({"driverError":)" + nlohmann::json(monitors.error()).dump() + "}");
+    }
+    return true;
+  }
+  if (line.size() != 1) return false;
   const std::string key = line.begin().key();
   const nlohmann::json& value = line.begin().value();
-  if (key == "monitors") {
-    std::vector<desktop::Monitor> monitors;
-    for (const auto& m : value) {
-      desktop::Monitor monitor;
-      if (m.contains("name") && m["name"].is_string()) monitor.name = m["name"];
-      monitor.bounds = rect_from(m);
-      monitor.work_area = m.contains("workArea") ? rect_from(m["workArea"]) : monitor.bounds;
-      monitor.scale_factor = m.value("scale", 1.0);
-      monitors.push_back(monitor);
+  if (key == "trayRect") {
+    if (value.is_null()) {
+      desktop_.fake_tray().set_rect(std::nullopt);
+      return true;
     }
-    desktop_.fake_monitors().set(std::move(monitors));
+    auto rect = rect_from(value, "trayRect");
+    if (!rect) {
+      print(R"({"driverError":)" + nlohmann::json(rect.error()).dump() + "}");
+      return true;
+    }
+    desktop_.fake_tray().set_rect(desktop::TrayIconRect{false, rect->x, rect->y, rect->width, rect->height});
     return true;
   }
   if (key == "heldElsewhere") {
     for (const auto& accelerator : value) {
       desktop_.fake_shortcuts().held_elsewhere.insert(accelerator.get<std::string>());
     }
+    return true;
+  }
+  if (auto shown = apply_data_file_control(key, value)) {
+    if (!shown->empty()) print(*shown);
     return true;
   }
   return false;
@@ -60,24 +140,39 @@ void DriverSession::read_setup() {
   while (std::getline(in_, text)) {
     if (text.empty()) continue;
     auto line = nlohmann::json::parse(text, nullptr, false);
-    // {"monitors":[...],"primary":N} carries two keys; the primary index goes with the list.
-    if (line.is_object() && line.contains("monitors")) {
-      auto monitors = nlohmann::json{{"monitors", line["monitors"]}};
-      apply_setup(monitors);
-      auto list = desktop_.fake_monitors().all();
-      if (list && line.contains("primary")) {
-        auto all = *list;
-        for (std::size_t i = 0; i < all.size(); ++i) {
-          all[i].primary = line["primary"].is_number() && line["primary"].get<std::size_t>() == i;
-        }
-        desktop_.fake_monitors().set(all);
-      }
-      continue;
-    }
     if (!line.is_discarded() && apply_setup(line)) continue;
     first_line_ = text;
     return;
   }
+}
+
+// A left-button press or release on the tray icon. A release without "rect" carries the
+// icon's rectangle as set with trayRect, else none (a tray host that reports no geometry).
+void DriverSession::tray_click(const nlohmann::json& line) {
+  bool press = line.contains("trayPress");
+  const auto& body = press ? line["trayPress"] : line["trayRelease"];
+  auto position = point_from(body);
+  if (!position) {
+    print(R"({"driverError":)" + nlohmann::json(position.error()).dump() + "}");
+    return;
+  }
+  desktop::TrayIconEvent event;
+  event.kind = desktop::TrayIconEvent::Kind::Click;
+  event.button = desktop::MouseButton::Left;
+  event.state = press ? desktop::ButtonState::Down : desktop::ButtonState::Up;
+  event.position = *position;
+  event.icon_id = "quillmar";
+  if (body.contains("rect")) {
+    auto rect = rect_from(body["rect"], "a click's rect");
+    if (!rect) {
+      print(R"({"driverError":)" + nlohmann::json(rect.error()).dump() + "}");
+      return;
+    }
+    event.rect = {false, rect->x, rect->y, rect->width, rect->height};
+  } else if (auto known = desktop_.fake_tray().rect()) {
+    event.rect = *known;
+  }
+  if (!desktop_.tray_event(event)) print(R"({"driverError":"no tray icon was built"})");
 }
 
 void DriverSession::print_reply(const desktop::Reply& reply) {
@@ -122,6 +217,14 @@ void DriverSession::handle(const std::string& text) {
     desktop_.second_launch(line["secondLaunch"].get<std::vector<std::string>>());
   } else if (line.contains("openUrls")) {
     desktop_.open_urls(line["openUrls"].get<std::vector<std::string>>());
+  } else if (line.contains("trayPress") || line.contains("trayRelease")) {
+    tray_click(line);
+  } else if (line.contains("menu")) {
+    if (!line["menu"].is_string()) {
+      print(R"({"driverError":"menu needs an item id"})");
+    } else if (!desktop_.tray_menu(line["menu"].get<std::string>())) {
+      print(R"({"driverError":"no tray icon was built"})");
+    }
   } else if (line.contains("blur")) {
     desktop_.window_event(desktop::WindowEventKind::Unfocused);
   } else if (line.contains("focus")) {

@@ -27,6 +27,7 @@ class DriverSession {
   // False when the line is not a set-up control.
   bool apply_setup(const nlohmann::json& line);
   void handle(const std::string& text);
+  void tray_click(const nlohmann::json& line);
   void print_reply(const desktop::Reply& reply);
   void print(const std::string& line);
 

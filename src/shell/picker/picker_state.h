@@ -17,6 +17,7 @@ struct PickerData {
   std::uint64_t openings = 0;
 };
 
+// Locked alone and briefly; the order of all state locks is in shell/state_lock_order.h.
 struct PickerState : desktop::Guarded<PickerData> {
   static constexpr std::string_view state_name = "quillmar_lib::shell::picker::PickerState";
 };

@@ -32,9 +32,12 @@ struct PopoverData {
   std::optional<PopoverPlacement> last_placement;
   double preferred_width = 414;
   double preferred_height = 480;
-  std::optional<bool> open_at_press;
+  std::optional<bool> open_at_press;  // none: no button-down seen since the last release
+  // Performance mode: the start-up hook shows the popover and focus loss leaves it up.
+  bool ignore_focus_loss = false;
 };
 
+// Locked alone and briefly; the order of all state locks is in shell/state_lock_order.h.
 struct PopoverState : desktop::Guarded<PopoverData> {
   static constexpr std::string_view state_name = "quillmar_lib::shell::popover::PopoverState";
 };

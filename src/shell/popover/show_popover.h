@@ -8,10 +8,12 @@ namespace quillmar::shell::popover {
 
 inline constexpr std::string_view popover_label = "popover";
 
-// Shows and focuses the popover and emits popover-visibility true.
+// Places, shows and focuses the popover and emits popover-visibility true. A picker period
+// does not outlive a hidden popover: showing it from hidden ends one.
 Status show_popover(desktop::App& app);
 
-// Hides the popover, emits popover-visibility false and hides the application.
+// Ends any picker period, hides the popover, emits popover-visibility false and hides the
+// application, so that the application active before gets the focus back.
 Status dismiss_popover(desktop::App& app);
 
 // popover-visibility with a boolean payload; its failure is ignored by callers.

@@ -1,0 +1,14 @@
+// Lock order of the shared state objects (every one sits behind its own mutex).
+//
+//   PersistLock  ->  Links  ->  ShortcutState  ->  FavoriteShortcuts
+//
+// - PersistLock comes first: save_favorites holds it across the favourites write and then
+//   takes Links and the favourite-shortcut synchronisation.
+// - ShortcutState before FavoriteShortcuts.
+// - Links is held only while a link request is decided, never while its action runs.
+// - The chat state's lock is never held together with PersistLock.
+// - PopoverState, PickerState and PendingRolls are leaves: each is locked alone for a few
+//   field reads or writes, never together with any other state lock, and never across a
+//   window operation, a monitor or tray query, an emit or a post to the main thread.
+// - StartupRecovered is locked alone.
+#pragma once
