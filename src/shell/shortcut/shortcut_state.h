@@ -6,21 +6,18 @@
 #include <string_view>
 
 #include "desktop/guarded.h"
+#include "shell/shortcut/shortcut_status.h"
 
 namespace quillmar::shell::shortcut {
 
-// Outcome of registering or checking an accelerator.
-struct ShortcutStatus {
-  std::string kind = "invalid";  // "registered", "conflict", "invalid" or "reserved"
-  std::string accelerator;
-  bool operator==(const ShortcutStatus&) const = default;
-};
-
 struct ShortcutData {
-  ShortcutStatus status;
-  std::optional<std::string> registered;
+  // Outcome of the last set_main_shortcut, successful or not.
+  ShortcutStatus status{ShortcutKind::invalid, ""};
+  // The text registered now as the main shortcut.
+  std::optional<std::string> active_accelerator;
 };
 
+// Locked before FavoriteShortcuts (shell/state_lock_order.h).
 struct ShortcutState : desktop::Guarded<ShortcutData> {
   static constexpr std::string_view state_name = "quillmar_lib::shell::shortcut::ShortcutState";
 };
