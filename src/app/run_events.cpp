@@ -1,13 +1,19 @@
 #include "app/run.h"
 
+#include "links/request/link_from_arguments.h"
+#include "links/request/link_handling.h"
+#include "links/request/parse_link.h"
 #include "shell/popover/show_popover.h"
 
 namespace quillmar::app {
 
-void handle_run_event(desktop::App& /*app*/, const desktop::RunEvent& event) {
+void handle_run_event(desktop::App& app, const desktop::RunEvent& event) {
   switch (event.kind) {
     case desktop::RunEvent::Kind::OpenedUrls:
-      // Roll links take these.
+      for (const auto& url : event.urls) {
+        links::handle_link_request(app, links::request_or_rejected(links::parse_link(url)),
+                                   url.size());
+      }
       break;
     case desktop::RunEvent::Kind::Exit:
       // The chat delivery thread is stopped here once sharing exists.
@@ -17,10 +23,17 @@ void handle_run_event(desktop::App& /*app*/, const desktop::RunEvent& event) {
   }
 }
 
-void handle_second_instance(desktop::App& app, std::vector<std::string> /*args*/,
+void handle_second_instance(desktop::App& app, std::vector<std::string> args,
                             std::string /*cwd*/) {
+  std::vector<std::string> words;
+  if (!args.empty()) words = links::repaired_arguments({args.begin() + 1, args.end()});
+  auto request = links::link_from_arguments(words);
   // Without a link the later launch only brings the popover up.
-  (void)shell::popover::show_popover(app);
+  if (!request) {
+    (void)shell::popover::show_popover(app);
+    return;
+  }
+  links::handle_link_request(app, std::move(*request), links::arguments_byte_length(words));
 }
 
 }  // namespace quillmar::app

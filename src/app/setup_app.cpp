@@ -1,6 +1,8 @@
 #include "app/setup_app.h"
 
 #include "app/perf_mode.h"
+#include "links/request/link_from_arguments.h"
+#include "links/request/link_handling.h"
 #include "links/request/links_state.h"
 #include "persist/loaded_state.h"
 #include "persist/startup_recovered.h"
@@ -24,7 +26,16 @@ Status setup_app(desktop::App& app, const shell::updates::UpdaterConfig& /*confi
     app.state<links::Links>().lock()->allow_links = loaded.allow_links;
   }
 
-  app.state<links::Links>().lock()->ready = true;
+  // The favourites that favourite links match.
+  links::set_link_favorites(app, loaded.favorites);
+
+  // The program's own command line is held like any link of the start-up period, replacing
+  // one that came earlier, and is decided with the saved switch and favourites in place.
+  auto launch = links::repaired_arguments(app.launch_arguments());
+  if (auto request = links::link_from_arguments(launch)) {
+    links::handle_link_request(app, std::move(*request), links::arguments_byte_length(launch));
+  }
+  links::end_link_holding(app);
   return {};
 }
 
