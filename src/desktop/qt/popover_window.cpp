@@ -1,0 +1,170 @@
+#include "desktop/qt/popover_window.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+#include <cmath>
+
+#include "desktop/qt/x11_window.h"
+
+namespace quillmar::desktop::qt {
+
+namespace {
+
+constexpr const char* window_gone_text = "window not found";
+
+// Qt places windows in logical pixels; the seam speaks physical ones. The scale is that of
+// the screen holding the physical point (physical = logical * device pixel ratio).
+double scale_at(double x, double y, double fallback) {
+  for (QScreen* screen : QGuiApplication::screens()) {
+    double ratio = screen->devicePixelRatio();
+    QRectF physical(QPointF(screen->geometry().topLeft()) * ratio,
+                    QSizeF(screen->geometry().size()) * ratio);
+    if (x >= physical.left() && x < physical.left() + physical.width() && y >= physical.top() &&
+        y < physical.top() + physical.height()) {
+      return ratio;
+    }
+  }
+  return fallback;
+}
+
+}  // namespace
+
+PopoverWindow::PopoverWindow(const WindowConfig& config, QWebEngineProfile* profile,
+                             PopoverPage::ExternalOpener open_external)
+    : QWidget(nullptr) {
+  Qt::WindowFlags flags = Qt::Tool;
+  if (!config.decorations) flags |= Qt::FramelessWindowHint;
+  if (config.always_on_top) flags |= Qt::WindowStaysOnTopHint;
+  setWindowFlags(flags);
+  setWindowTitle(QString::fromStdString(config.title));
+  if (config.transparent) setAttribute(Qt::WA_TranslucentBackground);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  view_ = new QWebEngineView(this);
+  page_ = new PopoverPage(profile, std::move(open_external), view_);
+  if (config.transparent) page_->setBackgroundColor(Qt::transparent);
+  view_->setPage(page_);
+  view_->setContextMenuPolicy(Qt::NoContextMenu);
+  layout->addWidget(view_);
+
+  int width = static_cast<int>(std::lround(config.width));
+  int height = static_cast<int>(std::lround(config.height));
+  if (config.resizable) {
+    resize(width, height);
+  } else {
+    setFixedSize(width, height);
+  }
+  // The native window exists from the start, hidden, so hints can be set before mapping.
+  (void)winId();
+}
+
+PopoverWindow::~PopoverWindow() = default;
+
+bool PopoverWindow::event(QEvent* event) {
+  if (focus_handler_) {
+    if (event->type() == QEvent::WindowActivate) focus_handler_(true);
+    if (event->type() == QEvent::WindowDeactivate) focus_handler_(false);
+  }
+  return QWidget::event(event);
+}
+
+QtWindow::QtWindow(std::string label, PopoverWindow* widget, MainThread& main)
+    : label_(std::move(label)), widget_(widget), main_(main) {}
+
+template <class T>
+Result<T> QtWindow::on_widget(std::function<Result<T>(PopoverWindow&)> fn) {
+  return main_.call<T>([this, fn = std::move(fn)]() -> Result<T> {
+    if (!widget_) return error(window_gone_text);
+    return fn(*widget_);
+  });
+}
+
+Status QtWindow::show() {
+  return on_widget<void>([this](PopoverWindow& w) -> Status {
+    if (!w.isVisible()) {
+      auto active = x11::active_window();
+      if (active != static_cast<std::uintptr_t>(w.winId())) previous_active_ = active;
+    }
+    x11::set_skip_taskbar_and_pager(static_cast<std::uintptr_t>(w.winId()));
+    w.show();
+    w.raise();
+    return {};
+  });
+}
+
+Status QtWindow::hide() {
+  return on_widget<void>([](PopoverWindow& w) -> Status {
+    w.hide();
+    return {};
+  });
+}
+
+Result<bool> QtWindow::is_visible() {
+  return on_widget<bool>([](PopoverWindow& w) -> Result<bool> { return w.isVisible(); });
+}
+
+Result<bool> QtWindow::is_focused() {
+  return on_widget<bool>([](PopoverWindow& w) -> Result<bool> { return w.isActiveWindow(); });
+}
+
+Status QtWindow::set_focus() {
+  return on_widget<void>([](PopoverWindow& w) -> Status {
+    w.raise();
+    w.activateWindow();
+    return {};
+  });
+}
+
+Status QtWindow::set_position(double x, double y) {
+  return on_widget<void>([x, y](PopoverWindow& w) -> Status {
+    double scale = scale_at(x, y, w.devicePixelRatioF());
+    w.move(static_cast<int>(std::lround(x / scale)), static_cast<int>(std::lround(y / scale)));
+    return {};
+  });
+}
+
+Status QtWindow::set_size(double width, double height) {
+  return on_widget<void>([width, height](PopoverWindow& w) -> Status {
+    double scale = w.devicePixelRatioF();
+    w.setFixedSize(static_cast<int>(std::lround(width / scale)),
+                   static_cast<int>(std::lround(height / scale)));
+    return {};
+  });
+}
+
+Status QtWindow::set_logical_size(double width, double height) {
+  return on_widget<void>([width, height](PopoverWindow& w) -> Status {
+    w.setFixedSize(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
+    return {};
+  });
+}
+
+Result<PhysicalSize> QtWindow::inner_size() {
+  return on_widget<PhysicalSize>([](PopoverWindow& w) -> Result<PhysicalSize> {
+    double scale = w.devicePixelRatioF();
+    return PhysicalSize{w.width() * scale, w.height() * scale};
+  });
+}
+
+Result<double> QtWindow::scale_factor() {
+  return on_widget<double>([](PopoverWindow& w) -> Result<double> { return w.devicePixelRatioF(); });
+}
+
+Status QtWindow::hide_application() {
+  // Posted: the caller may be in the middle of the window's own event handling.
+  bool posted = main_.post([this] {
+    if (widget_ && widget_->isVisible()) widget_->hide();
+    auto previous = previous_active_;
+    previous_active_ = 0;
+    if (previous != 0) x11::activate_window(previous);
+  });
+  if (!posted) return error(loop_stopped_text);
+  return {};
+}
+
+}  // namespace quillmar::desktop::qt

@@ -1,0 +1,71 @@
+// The popover: a frameless, always-on-top tool window holding the page's web view, and the
+// seam's Window over it (callable from any thread; the work happens on the main thread).
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "desktop/app_context.h"
+#include "desktop/qt/main_thread.h"
+#include "desktop/qt/popover_page.h"
+#include "desktop/window.h"
+
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace quillmar::desktop::qt {
+
+class PopoverWindow final : public QWidget {
+  Q_OBJECT
+
+ public:
+  PopoverWindow(const WindowConfig& config, QWebEngineProfile* profile,
+                PopoverPage::ExternalOpener open_external);
+  ~PopoverWindow() override;
+
+  PopoverPage& page() { return *page_; }
+  // Called on the main thread when the window gains (true) or loses (false) the focus.
+  void set_focus_handler(std::function<void(bool)> handler) { focus_handler_ = std::move(handler); }
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  QWebEngineView* view_;
+  PopoverPage* page_;
+  std::function<void(bool)> focus_handler_;
+};
+
+class QtWindow final : public Window {
+ public:
+  QtWindow(std::string label, PopoverWindow* widget, MainThread& main);
+
+  std::string label() const override { return label_; }
+  Status show() override;
+  Status hide() override;
+  Result<bool> is_visible() override;
+  Result<bool> is_focused() override;
+  Status set_focus() override;
+  Status set_position(double x, double y) override;
+  Status set_size(double width, double height) override;
+  Status set_logical_size(double width, double height) override;
+  Result<PhysicalSize> inner_size() override;
+  Result<double> scale_factor() override;
+  Status hide_application() override;
+
+ private:
+  template <class T>
+  Result<T> on_widget(std::function<Result<T>(PopoverWindow&)> fn);
+
+  std::string label_;
+  QPointer<PopoverWindow> widget_;  // main thread only
+  MainThread& main_;
+  // The window that was active before the popover showed; main thread only.
+  std::uintptr_t previous_active_ = 0;
+};
+
+}  // namespace quillmar::desktop::qt

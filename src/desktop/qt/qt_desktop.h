@@ -1,0 +1,142 @@
+// The real desktop: the Qt application, its event loop and every service of the seam.
+//
+// The QApplication sees only the program path, never the launch's own arguments (links and
+// roll requests), so no argument can change how Qt or the web engine runs.
+#pragma once
+
+#include <QObject>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "desktop/app.h"
+#include "desktop/qt/main_thread.h"
+#include "desktop/qt/qt_clipboard.h"
+#include "desktop/qt/qt_monitors.h"
+#include "desktop/qt/qt_tray.h"
+#include "desktop/qt/unavailable_services.h"
+#include "desktop/qt/xdg_opener.h"
+#include "desktop/shell.h"
+#include "desktop/system_clock.h"
+#include "desktop/thread_pool.h"
+
+class QApplication;
+class QWebEngineProfile;
+
+namespace quillmar::desktop::qt {
+
+class CommandChannel;
+class PopoverWindow;
+class QtWindow;
+class SingleInstance;
+
+// Copies of the launch's arguments, made before Qt sees any of them.
+struct LaunchArgv {
+  LaunchArgv(int argc, char** argv);
+  std::vector<std::string> all;  // program path first, invalid UTF-8 replaced by U+FFFD
+  // What the QApplication gets: the program path alone.
+  int qt_argc = 1;
+  std::vector<char*> qt_argv;
+  std::string program;
+};
+
+class QtDesktop final : public Shell, public App {
+ public:
+  QtDesktop(int argc, char** argv);
+  ~QtDesktop() override;
+
+  // Shell.
+  App& app() override { return *this; }
+  void add_single_instance(SecondInstanceHandler handler) override;
+  void add_global_shortcuts() override;
+  void add_clipboard() override;
+  void add_opener() override;
+  void add_updater(std::string pubkey) override;
+  void set_window_event_handler(WindowEventHandler handler) override;
+  void set_command_handler(CommandHandler handler) override;
+  void set_setup_hook(SetupHook hook) override;
+  Status build(AppContext context) override;
+  int run(RunEventHandler on_event) override;
+
+  // App.
+  Status emit(std::string_view window_label, std::string_view event,
+              std::string payload_json) override;
+  Status post_to_main(std::function<void()> fn) override;
+  void post_after(std::chrono::milliseconds delay, std::function<void()> fn) override;
+  Status request_exit(int code) override;
+  Status request_restart() override;
+  Result<Window*> window(std::string_view label) override;
+  Status set_accessory_policy() override;
+  void print_line(std::string_view line) override;
+  std::vector<std::string> launch_arguments() override;
+  const AppContext& context() override { return context_; }
+  Monitors& monitors() override { return monitors_; }
+  Tray& tray() override { return tray_; }
+  GlobalShortcuts& global_shortcuts() override { return shortcuts_; }
+  Clipboard& clipboard() override { return clipboard_; }
+  Opener& opener() override { return opener_; }
+  TaskRuntime& tasks() override { return tasks_; }
+  Clock& clock() override { return clock_; }
+  Keychain& keychain() override { return keychain_; }
+  HttpClient& http() override { return http_; }
+  UpdateInstaller& update_installer() override { return updater_; }
+
+  // For the command channel (main thread).
+  MainThread& main_thread() { return main_; }
+  bool dispatch_command(CommandRequest request);
+  bool has_clipboard() const { return clipboard_added_; }
+  bool has_opener() const { return opener_added_; }
+  // The opener's scope: only links under the configured sites, without white space or controls.
+  bool opener_allows(const std::string& url) const;
+
+ private:
+  void start();
+  void create_popover();
+  void arm_timer(Instant due, std::shared_ptr<std::function<void()>> fn);
+  void shut_down();
+  void relaunch();
+
+  LaunchArgv argv_;
+  std::unique_ptr<QApplication> qapp_;  // goes last
+  std::string program_path_;           // resolved at start, for a restart after an update
+  MainThread main_;
+  SystemClock clock_;
+  AppContext context_;
+
+  SecondInstanceHandler second_instance_;
+  WindowEventHandler window_events_;
+  CommandHandler commands_;
+  SetupHook setup_hook_;
+  RunEventHandler run_events_;
+  bool clipboard_added_ = false;
+  bool opener_added_ = false;
+
+  QtMonitors monitors_;
+  QtTray tray_;
+  UnavailableGlobalShortcuts shortcuts_;
+  QtClipboard clipboard_;
+  XdgOpener opener_;
+  UnavailableKeychain keychain_;
+  UnavailableHttpClient http_;
+  UnavailableUpdateInstaller updater_;
+
+  std::unique_ptr<SingleInstance> single_instance_;
+  QWebEngineProfile* profile_ = nullptr;         // main thread; deleted after the window
+  std::unique_ptr<PopoverWindow> popover_;       // main thread
+  CommandChannel* channel_ = nullptr;            // main thread; owned by the page
+  std::unique_ptr<QtWindow> window_;             // kept until the end: other threads hold it
+  std::atomic<QtWindow*> published_window_{nullptr};
+
+  std::mutex stdout_mutex_;  // guards writes to standard output
+  std::atomic<bool> exit_requested_{false};
+  std::atomic<int> exit_code_{0};
+  std::atomic<bool> restart_requested_{false};
+
+  // Last member: its workers finish before the rest goes away.
+  ThreadPoolRuntime tasks_;
+};
+
+}  // namespace quillmar::desktop::qt

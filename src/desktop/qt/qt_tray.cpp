@@ -1,0 +1,96 @@
+#include "desktop/qt/qt_tray.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QImage>
+#include <QMenu>
+#include <QPixmap>
+#include <QSystemTrayIcon>
+
+#include "desktop/qt/qt_monitors.h"
+
+namespace quillmar::desktop::qt {
+
+QtTray::QtTray(MainThread& main) : main_(main) {}
+
+QtTray::~QtTray() = default;
+
+Status QtTray::build(TraySpec spec) {
+  return main_.call_status([this, spec = std::move(spec)]() mutable -> Status {
+    if (icon_) return error("the tray icon is already built");
+    QImage image;
+    if (!image.loadFromData(spec.png.data(), static_cast<int>(spec.png.size()), "PNG")) {
+      return error("the tray icon picture is not a PNG image");
+    }
+    spec_ = std::move(spec);
+
+    menu_ = std::make_unique<QMenu>();
+    for (const auto& item : spec_.menu) {
+      QAction* action = menu_->addAction(QString::fromStdString(item.label));
+      action->setEnabled(item.enabled);
+      QObject::connect(action, &QAction::triggered, [this, id = item.id] {
+        if (spec_.on_menu) spec_.on_menu(id);
+      });
+    }
+
+    icon_ = std::make_unique<QSystemTrayIcon>(QIcon(QPixmap::fromImage(image)));
+    icon_->setToolTip(QString::fromStdString(spec_.tooltip));
+    icon_->setContextMenu(menu_.get());
+    QObject::connect(icon_.get(), &QSystemTrayIcon::activated,
+                     [this](QSystemTrayIcon::ActivationReason reason) {
+                       switch (reason) {
+                         case QSystemTrayIcon::Trigger:
+                           if (spec_.menu_on_left_click) {
+                             menu_->popup(QCursor::pos());
+                           } else {
+                             clicked(MouseButton::Left);
+                           }
+                           break;
+                         case QSystemTrayIcon::MiddleClick:
+                           clicked(MouseButton::Middle);
+                           break;
+                         case QSystemTrayIcon::DoubleClick:
+                           deliver(TrayIconEvent::Kind::DoubleClick, MouseButton::Left,
+                                   ButtonState::Up);
+                           break;
+                         default:  // the context menu opens by itself
+                           break;
+                       }
+                     });
+    icon_->show();
+    return {};
+  });
+}
+
+void QtTray::clicked(MouseButton button) {
+  deliver(TrayIconEvent::Kind::Click, button, ButtonState::Down);
+  deliver(TrayIconEvent::Kind::Click, button, ButtonState::Up);
+}
+
+void QtTray::deliver(TrayIconEvent::Kind kind, MouseButton button, ButtonState state) {
+  if (!spec_.on_icon || !icon_) return;
+  TrayIconEvent event;
+  event.kind = kind;
+  event.button = button;
+  event.state = state;
+  event.position = current_cursor_position();
+  // Qt gives the icon's rectangle in logical pixels; empty where the tray does not say.
+  QRect geometry = icon_->geometry();
+  event.rect.logical = true;
+  if (!geometry.isEmpty()) {
+    event.rect.x = geometry.x();
+    event.rect.y = geometry.y();
+    event.rect.width = geometry.width();
+    event.rect.height = geometry.height();
+  }
+  event.icon_id = spec_.id;
+  spec_.on_icon(event);
+}
+
+void QtTray::remove() {
+  if (icon_) icon_->hide();
+  icon_.reset();
+  menu_.reset();
+}
+
+}  // namespace quillmar::desktop::qt

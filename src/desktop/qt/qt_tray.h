@@ -1,0 +1,33 @@
+// The tray icon (QSystemTrayIcon) with its menu. Qt reports a left click only once it is over,
+// so the handler gets a button-down and a button-up together.
+#pragma once
+
+#include <memory>
+
+#include "desktop/qt/main_thread.h"
+#include "desktop/tray.h"
+
+class QMenu;
+class QSystemTrayIcon;
+
+namespace quillmar::desktop::qt {
+
+class QtTray final : public Tray {
+ public:
+  explicit QtTray(MainThread& main);
+  ~QtTray() override;
+  Status build(TraySpec spec) override;
+  // Main thread: removes the icon (at exit).
+  void remove();
+
+ private:
+  void clicked(MouseButton button);
+  void deliver(TrayIconEvent::Kind kind, MouseButton button, ButtonState state);
+
+  MainThread& main_;
+  TraySpec spec_;                          // main thread only
+  std::unique_ptr<QMenu> menu_;            // main thread only
+  std::unique_ptr<QSystemTrayIcon> icon_;  // main thread only
+};
+
+}  // namespace quillmar::desktop::qt

@@ -1,0 +1,35 @@
+#include "desktop/qt/unavailable_services.h"
+
+namespace quillmar::desktop::qt {
+
+Status UnavailableGlobalShortcuts::register_shortcut(const std::string&,
+                                                     std::function<void(ShortcutEvent)>) {
+  return error("global shortcuts are not available yet");
+}
+Status UnavailableGlobalShortcuts::unregister_shortcut(const std::string&) {
+  return error("global shortcuts are not available yet");
+}
+bool UnavailableGlobalShortcuts::is_registered(const std::string&) { return false; }
+
+Result<std::optional<std::string>> UnavailableKeychain::get(const std::string&, const std::string&) {
+  return error("the keychain is not available yet");
+}
+Status UnavailableKeychain::set(const std::string&, const std::string&, const std::string&) {
+  return error("the keychain is not available yet");
+}
+Status UnavailableKeychain::remove(const std::string&, const std::string&) {
+  return error("the keychain is not available yet");
+}
+
+Result<HttpResponse> UnavailableHttpClient::send(const HttpRequest&) {
+  return error("HTTPS requests are not available yet");
+}
+
+Result<std::optional<AvailableUpdate>> UnavailableUpdateInstaller::check(const std::string&) {
+  return error("updates are not available yet");
+}
+Status UnavailableUpdateInstaller::install(const AvailableUpdate&) {
+  return error("updates are not available yet");
+}
+
+}  // namespace quillmar::desktop::qt

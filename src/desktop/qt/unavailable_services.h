@@ -1,0 +1,40 @@
+// Services whose real implementations come later. Each fails with a plain text; none pretends
+// to have worked.
+#pragma once
+
+#include "desktop/global_shortcuts.h"
+#include "desktop/http_client.h"
+#include "desktop/keychain.h"
+#include "desktop/update_installer.h"
+
+namespace quillmar::desktop::qt {
+
+class UnavailableGlobalShortcuts final : public GlobalShortcuts {
+ public:
+  Status register_shortcut(const std::string& accelerator,
+                           std::function<void(ShortcutEvent)> handler) override;
+  Status unregister_shortcut(const std::string& accelerator) override;
+  bool is_registered(const std::string& accelerator) override;
+};
+
+class UnavailableKeychain final : public Keychain {
+ public:
+  Result<std::optional<std::string>> get(const std::string& service,
+                                         const std::string& account) override;
+  Status set(const std::string& service, const std::string& account,
+             const std::string& secret) override;
+  Status remove(const std::string& service, const std::string& account) override;
+};
+
+class UnavailableHttpClient final : public HttpClient {
+ public:
+  Result<HttpResponse> send(const HttpRequest& request) override;
+};
+
+class UnavailableUpdateInstaller final : public UpdateInstaller {
+ public:
+  Result<std::optional<AvailableUpdate>> check(const std::string& endpoint) override;
+  Status install(const AvailableUpdate& update) override;
+};
+
+}  // namespace quillmar::desktop::qt

@@ -1,0 +1,54 @@
+#include "desktop/qt/web_profile.h"
+
+#include <QDir>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+#include <cstdlib>
+
+#include "desktop/qt/app_scheme.h"
+
+namespace quillmar::desktop::qt {
+
+std::string application_data_dir(const std::string& identifier) {
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  if (data_home != nullptr && data_home[0] == '/') return std::string(data_home) + "/" + identifier;
+  return QDir::homePath().toStdString() + "/.local/share/" + identifier;
+}
+
+QWebEngineProfile* make_popover_profile(const AppContext& context, bool bench_floor,
+                                        QObject* parent) {
+  auto* profile = new QWebEngineProfile(QStringLiteral("popover"), parent);
+  QString storage = QString::fromStdString(application_data_dir(context.identifier) + "/webview");
+  profile->setPersistentStoragePath(storage);
+  profile->setCachePath(storage + QStringLiteral("/cache"));
+  // Every page resource comes from the program itself: a disk cache only costs start-up time.
+  profile->setHttpCacheType(QWebEngineProfile::NoCache);
+  profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+  profile->setSpellCheckEnabled(false);
+  profile->installUrlSchemeHandler(
+      app_scheme,
+      new AppSchemeHandler(context.asset_lookup, context.content_security_policy, bench_floor,
+                           profile));
+
+  QWebEngineSettings* settings = profile->settings();
+  settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, true);
+  settings->setAttribute(QWebEngineSettings::WebGLEnabled, true);
+  settings->setAttribute(QWebEngineSettings::Accelerated2dCanvasEnabled, true);
+  settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+  settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+  settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+  settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+  settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+  settings->setAttribute(QWebEngineSettings::TouchIconsEnabled, false);
+  settings->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+  settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+  settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+  settings->setAttribute(QWebEngineSettings::ScrollAnimatorEnabled, false);
+  settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
+  return profile;
+}
+
+}  // namespace quillmar::desktop::qt

@@ -1,0 +1,2 @@
+// Keeps the network library a real target until its client exists.
+namespace quillmar::net {}
