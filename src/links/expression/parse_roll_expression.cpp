@@ -38,13 +38,13 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
   return a > saturated - b ? saturated : a + b;
 }
 
+constexpr std::array<std::uint64_t, 9> supported_dice = {2, 3, 4, 6, 8, 10, 12, 20, 100};
+
 bool is_supported_die(std::uint64_t sides) {
-  switch (sides) {
-    case 2: case 3: case 4: case 6: case 8: case 10: case 12: case 20: case 100:
-      return true;
-    default:
-      return false;
+  for (std::uint64_t size : supported_dice) {
+    if (sides == size) return true;
   }
+  return false;
 }
 
 struct TermReading {
@@ -136,7 +136,8 @@ ExpressionResult parse_roll_expression(std::string_view text) {
   }
   if (term_count > most_terms) return ExpressionError::TooManyTerms;
   if (dice_total > most_dice) return ExpressionError::TooManyDice;
-  return std::vector<RollTerm>(terms.begin(), terms.begin() + static_cast<std::ptrdiff_t>(term_count));
+  return std::vector<RollTerm>(terms.begin(),
+                               terms.begin() + static_cast<std::ptrdiff_t>(term_count));
 }
 
 }  // namespace quillmar::links

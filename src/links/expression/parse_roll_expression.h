@@ -28,7 +28,7 @@ class [[nodiscard]] ExpressionResult {
   bool ok() const { return ok_; }
   explicit operator bool() const { return ok_; }
   const std::vector<RollTerm>& terms() const { return terms_; }  // empty when refused
-  ExpressionError error() const { return error_; }                // meaningful only when refused
+  ExpressionError error() const { return error_; }               // meaningful only when refused
 
  private:
   std::vector<RollTerm> terms_;

@@ -13,11 +13,11 @@ enum class KeepDropEnd : std::uint8_t { Lowest = 0, Highest = 1, None = 2 };
 struct RollTerm {
   RollTermKind kind = RollTermKind::Constant;
   // Dice terms.
-  bool negative = false;    // the term is subtracted
-  std::uint64_t count = 0;  // 1 when the text gives none
-  std::uint64_t sides = 0;  // always a supported die size
-  std::uint64_t amount = 0; // how many dice the rule keeps or drops (0 without a rule)
-  bool drop = false;        // false keeps, true drops (false without a rule)
+  bool negative = false;     // the term is subtracted
+  std::uint64_t count = 0;   // 1 when the text gives none
+  std::uint64_t sides = 0;   // always a supported die size
+  std::uint64_t amount = 0;  // how many dice the rule keeps or drops (0 without a rule)
+  bool drop = false;         // false keeps, true drops (false without a rule)
   KeepDropEnd end = KeepDropEnd::None;
   // Constant terms: the number with the term's sign applied.
   std::int64_t value = 0;

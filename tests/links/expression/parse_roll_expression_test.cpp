@@ -4,25 +4,24 @@
 
 #include <array>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace quillmar::links {
 namespace {
 
 constexpr std::array<const char*, 9> error_names = {
-    "Empty",       "TooLong", "Syntax",      "TooManyTerms",    "UnsupportedDie",
-    "NoDice",      "TooManyDice", "BadKeepDrop", "ConstantTooLarge"};
+    "Empty",  "TooLong",     "Syntax",      "TooManyTerms",    "UnsupportedDie",
+    "NoDice", "TooManyDice", "BadKeepDrop", "ConstantTooLarge"};
 
 std::string error_name(ExpressionError error) { return error_names.at(static_cast<int>(error)); }
 
 // The interface's error codes in the same order, for comparing against its verdicts.
 constexpr std::array<const char*, 9> web_codes = {
-    "empty",          "too_long", "syntax",        "too_many_terms",    "unsupported_die",
-    "bad_count",      "too_many_dice", "bad_keep_drop", "modifier_too_large"};
+    "empty",     "too_long",      "syntax",        "too_many_terms",    "unsupported_die",
+    "bad_count", "too_many_dice", "bad_keep_drop", "modifier_too_large"};
 
 std::string native_name_of_web_code(const std::string& code) {
   for (std::size_t i = 0; i < web_codes.size(); ++i) {
@@ -122,8 +121,8 @@ TEST(ParseRollExpression, AgreesWithInterfaceOnGeneratedExpressions) {
     std::string input = item[0].get<std::string>();
     std::string web = item[1].get<std::string>();
     if (!item[2].get<bool>()) continue;
-    std::string expected = web[0] == '=' ? "terms " + web.substr(1)
-                                         : "error " + native_name_of_web_code(web);
+    std::string expected =
+        web[0] == '=' ? "terms " + web.substr(1) : "error " + native_name_of_web_code(web);
     EXPECT_EQ(verdict(parse_roll_expression(input)), expected) << input;
     ++compared;
   }
