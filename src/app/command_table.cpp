@@ -6,6 +6,9 @@
 #include "app/general_commands.h"
 #include "persist/load_state_command.h"
 #include "persist/media_commands.h"
+#include "shell/pending_roll_delivery.h"
+#include "shell/picker/picker_grace.h"
+#include "shell/popover/popover_commands.h"
 
 namespace quillmar::app {
 
@@ -45,6 +48,30 @@ constexpr std::array commands{
                    auto slot = arg<std::string>(r, "slot");
                    if (!slot) return Reply::error(slot.error());
                    return persist::remove_sound(r, *slot);
+                 }},
+    CommandEntry{"hide_popover", false,
+                 [](const CommandRequest& r) { return shell::popover::hide_popover(r.app()); }},
+    CommandEntry{"set_popover_size", false,
+                 [](const CommandRequest& r) {
+                   auto width = arg<double>(r, "width");
+                   if (!width) return Reply::error(width.error());
+                   auto height = arg<double>(r, "height");
+                   if (!height) return Reply::error(height.error());
+                   return shell::popover::set_popover_size(r.app(), *width, *height);
+                 }},
+    CommandEntry{"set_picker_open", false,
+                 [](const CommandRequest& r) {
+                   auto open = arg<bool>(r, "open");
+                   if (!open) return Reply::error(open.error());
+                   auto kind = optional_arg<shell::picker::PickerKind>(r, "kind");
+                   if (!kind) return Reply::error(kind.error());
+                   shell::picker::set_picker_open(
+                       r.app(), *open, kind->value_or(shell::picker::PickerKind::File));
+                   return Reply::null();
+                 }},
+    CommandEntry{"take_pending_roll", false,
+                 [](const CommandRequest& r) {
+                   return Reply::json(shell::pending::take_pending_roll(r.app()));
                  }},
 };
 

@@ -1,11 +1,13 @@
 #include "app/setup_app.h"
 
 #include "app/perf_mode.h"
+#include "app/tray_menu.h"
 #include "links/request/link_from_arguments.h"
 #include "links/request/link_handling.h"
 #include "links/request/links_state.h"
 #include "persist/loaded_state.h"
 #include "persist/startup_recovered.h"
+#include "shell/popover/popover_state.h"
 #include "shell/popover/show_popover.h"
 
 namespace quillmar::app {
@@ -13,7 +15,12 @@ namespace quillmar::app {
 Status setup_app(desktop::App& app, const shell::updates::UpdaterConfig& /*config*/) {
   (void)app.set_accessory_policy();
 
+  // The tray icon with its menu; without it the program has no presence at all.
+  if (auto built = build_tray(app); !built) return built;
+
+  // Performance mode measures at once, with the popover up whatever takes the focus.
   if (perf_mode()) {
+    app.state<shell::popover::PopoverState>().lock()->ignore_focus_loss = true;
     if (auto shown = shell::popover::show_popover(app); !shown) return shown;
   }
 
