@@ -58,6 +58,17 @@ std::string last_rejection(FakeDesktop& d) {
          std::to_string(links->last_rejection->length);
 }
 
+// The events links cause (start-up emits others of its own).
+std::vector<std::string> link_events(FakeDesktop& d) {
+  std::vector<std::string> kept;
+  for (auto& event : d.emitted()) {
+    if (event.rfind("popover-visibility ", 0) == 0 || event.rfind("pending-roll ", 0) == 0) {
+      kept.push_back(event);
+    }
+  }
+  return kept;
+}
+
 const std::vector<std::string> delivered = {"popover-visibility true", "pending-roll null"};
 
 TEST(LinkHolding, OnlyTheNewestRequestOfStartUpIsDecidedOnceItHasFinished) {
@@ -75,14 +86,14 @@ TEST(LinkHolding, OnlyTheNewestRequestOfStartUpIsDecidedOnceItHasFinished) {
     EXPECT_EQ(links->held->length, 19u);  // the last URL's own bytes
     EXPECT_FALSE(links->last_link_at);
   }
-  EXPECT_TRUE(app->emitted().empty());
+  EXPECT_TRUE(link_events(*app.desktop).empty());
   EXPECT_EQ(pending(*app.desktop), "none");
 
   app.start();
   EXPECT_TRUE(links::lock_links(*app.desktop)->ready);
   EXPECT_EQ(pending(*app.desktop), R"({"kind":"not_understood"})");
   EXPECT_EQ(last_rejection(*app.desktop), "bad_encoding 19");
-  EXPECT_EQ(app->emitted(), delivered);
+  EXPECT_EQ(link_events(*app.desktop), delivered);
   EXPECT_FALSE(links::lock_links(*app.desktop)->held);
 }
 
@@ -92,7 +103,7 @@ TEST(LinkHolding, TheLaunchCommandLineReplacesAnEarlierLink) {
   app.start();
   EXPECT_EQ(pending(*app.desktop), R"({"kind":"roll","expression":"2d6+3"})");
   EXPECT_TRUE(*app->popover()->is_visible());
-  EXPECT_EQ(app->emitted(), delivered);
+  EXPECT_EQ(link_events(*app.desktop), delivered);
 }
 
 TEST(LinkHolding, WithoutALaunchRequestTheEarlierLinkIsActedOn) {
@@ -110,7 +121,7 @@ TEST(LinkHolding, ARefusedLaunchCommandLineIsRecordedWithAllItsBytes) {
 
 TEST(LinkHolding, NoLaunchRequestAndNoLinkShowsNothing) {
   testing::StartedApp app;
-  EXPECT_TRUE(app->emitted().empty());
+  EXPECT_TRUE(link_events(*app.desktop).empty());
   EXPECT_FALSE(*app->popover()->is_visible());
   EXPECT_EQ(pending(*app.desktop), "none");
 }
@@ -119,17 +130,17 @@ TEST(LinkDelivery, RollLinksAreThrottledOnTheFakeClock) {
   testing::StartedApp app;
   app->open_urls({"quillmar://roll/2d6%2B3"});
   EXPECT_EQ(pending(*app.desktop), R"({"kind":"roll","expression":"2d6+3"})");
-  EXPECT_EQ(app->emitted(), delivered);
+  EXPECT_EQ(link_events(*app.desktop), delivered);
 
   app->advance(milliseconds(299));
   app->open_urls({"quillmar://roll/1d20"});
   EXPECT_EQ(pending(*app.desktop), R"({"kind":"roll","expression":"2d6+3"})");
-  EXPECT_EQ(app->emitted().size(), 2u);
+  EXPECT_EQ(link_events(*app.desktop).size(), 2u);
 
   app->advance(milliseconds(1));
   app->open_urls({"quillmar://roll/1d20", "quillmar://roll/1d12"});
   EXPECT_EQ(pending(*app.desktop), R"({"kind":"roll","expression":"1d20"})");
-  EXPECT_EQ(app->emitted().size(), 4u);
+  EXPECT_EQ(link_events(*app.desktop).size(), 4u);
   EXPECT_EQ(last_rejection(*app.desktop), "none");
 }
 
@@ -137,7 +148,7 @@ TEST(LinkDelivery, OpenShowsAHiddenPopoverOnlyAndIsThrottledForASecond) {
   testing::StartedApp app;
   app->second_launch({"quillmar", "open"});
   EXPECT_TRUE(*app->popover()->is_visible());
-  EXPECT_EQ(app->emitted(), std::vector<std::string>{"popover-visibility true"});
+  EXPECT_EQ(link_events(*app.desktop), std::vector<std::string>{"popover-visibility true"});
   EXPECT_EQ(links::lock_links(*app.desktop)->last_open_at, app->clock().monotonic_now());
   EXPECT_FALSE(links::lock_links(*app.desktop)->last_link_at);
 
@@ -163,13 +174,13 @@ TEST(LinkDelivery, AnUnreadableVisibilityLeavesNothingBehind) {
   app->open_urls({"quillmar://open"});
   app->popover()->clear_failures();
   EXPECT_FALSE(*app->popover()->is_visible());
-  EXPECT_TRUE(app->emitted().empty());
+  EXPECT_TRUE(link_events(*app.desktop).empty());
 }
 
 TEST(LinkDelivery, SecondLaunchesGoThroughTheSameRoad) {
   testing::StartedApp app;
   app->second_launch({"quillmar", "-psn_0_7"});  // no request: only shown
-  EXPECT_EQ(app->emitted(), std::vector<std::string>{"popover-visibility true"});
+  EXPECT_EQ(link_events(*app.desktop), std::vector<std::string>{"popover-visibility true"});
   EXPECT_FALSE(links::lock_links(*app.desktop)->last_open_at);
 
   app->second_launch({"/usr/bin/quillmar", "roll", "1d20", "+", "5"});
@@ -210,7 +221,7 @@ TEST(LinkDelivery, WithLinksOffRequestsOnlyOpenAndNothingIsRecorded) {
   EXPECT_TRUE(*app->popover()->is_visible());
   EXPECT_EQ(pending(*app.desktop), "none");
   EXPECT_EQ(last_rejection(*app.desktop), "none");
-  EXPECT_EQ(app->emitted(), std::vector<std::string>{"popover-visibility true"});
+  EXPECT_EQ(link_events(*app.desktop), std::vector<std::string>{"popover-visibility true"});
 
   (void)app->popover()->hide();
   app->advance(milliseconds(500));
