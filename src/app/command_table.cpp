@@ -6,9 +6,12 @@
 #include "app/general_commands.h"
 #include "persist/load_state_command.h"
 #include "persist/media_commands.h"
+#include "shell/favorite_shortcuts/check_favorite_shortcut.h"
 #include "shell/pending_roll_delivery.h"
 #include "shell/picker/picker_grace.h"
 #include "shell/popover/popover_commands.h"
+#include "shell/shortcut/shortcut_commands.h"
+#include "shell/shortcut/shortcut_status.h"
 
 namespace quillmar::app {
 
@@ -72,6 +75,23 @@ constexpr std::array commands{
     CommandEntry{"take_pending_roll", false,
                  [](const CommandRequest& r) {
                    return Reply::json(shell::pending::take_pending_roll(r.app()));
+                 }},
+    CommandEntry{"set_shortcut", false,
+                 [](const CommandRequest& r) {
+                   auto accelerator = arg<std::string>(r, "accelerator");
+                   if (!accelerator) return Reply::error(accelerator.error());
+                   return shell::shortcut::set_shortcut(r.app(), *accelerator);
+                 }},
+    CommandEntry{"shortcut_status", false,
+                 [](const CommandRequest& r) { return shell::shortcut::shortcut_status(r.app()); }},
+    CommandEntry{"check_favorite_shortcut", false,
+                 [](const CommandRequest& r) {
+                   auto id = arg<std::string>(r, "id");
+                   if (!id) return Reply::error(id.error());
+                   auto accelerator = arg<std::string>(r, "accelerator");
+                   if (!accelerator) return Reply::error(accelerator.error());
+                   return Reply::json(shell::shortcut::write_shortcut_status_json(
+                       shell::favorite_shortcuts::check_favorite_shortcut(r.app(), *id, *accelerator)));
                  }},
 };
 

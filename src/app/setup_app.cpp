@@ -7,8 +7,10 @@
 #include "links/request/links_state.h"
 #include "persist/loaded_state.h"
 #include "persist/startup_recovered.h"
+#include "shell/favorite_shortcuts/favorite_shortcut_sync.h"
 #include "shell/popover/popover_state.h"
 #include "shell/popover/show_popover.h"
+#include "shell/shortcut/main_shortcut.h"
 
 namespace quillmar::app {
 
@@ -35,6 +37,15 @@ Status setup_app(desktop::App& app, const shell::updates::UpdaterConfig& /*confi
 
   // The favourites that favourite links match.
   links::set_link_favorites(app, loaded.favorites);
+
+  // The saved main shortcut, else the default one; the settings keep what the user saved.
+  auto main_shortcut = shell::shortcut::set_main_shortcut(app, loaded.shortcut);
+  if (main_shortcut.kind != shell::shortcut::ShortcutKind::registered &&
+      loaded.shortcut != persist::default_main_shortcut) {
+    (void)shell::shortcut::set_main_shortcut(app, persist::default_main_shortcut);
+  }
+  // The page reads the unavailable ids through load_state.
+  (void)shell::favorite_shortcuts::register_favorite_shortcuts(app, loaded.favorites);
 
   // The program's own command line is held like any link of the start-up period, replacing
   // one that came earlier, and is decided with the saved switch and favourites in place.

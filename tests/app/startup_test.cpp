@@ -47,7 +47,9 @@ TEST(Startup, SecondLaunchWithoutLinkShowsThePopover) {
   testing::StartedApp app;
   app->second_launch({"quillmar"});
   EXPECT_TRUE(*app->popover()->is_visible());
-  EXPECT_EQ(app->emitted(), std::vector<std::string>{"popover-visibility true"});
+  // The first is the start-up's main shortcut registration.
+  EXPECT_EQ(app->emitted(), (std::vector<std::string>{"favorite-shortcuts-unavailable []",
+                                                      "popover-visibility true"}));
 }
 
 struct NeverManaged {

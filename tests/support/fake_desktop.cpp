@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "desktop/fatal.h"
+#include "shell/shortcut/accelerator.h"
 
 namespace quillmar::testing {
 
@@ -243,20 +244,69 @@ std::optional<desktop::TrayIconRect> FakeTray::rect() {
   return rect_;
 }
 
+namespace {
+
+// Key identity as a map key; none when the text does not parse.
+std::optional<std::string> identity_key(const std::string& accelerator) {
+  auto parsed = shell::shortcut::parse_accelerator(accelerator);
+  if (!parsed) return std::nullopt;
+  return std::to_string(parsed->modifiers) + "+" + parsed->key;
+}
+
+}  // namespace
+
+void FakeGlobalShortcuts::record(const std::string& kind, const std::string& accelerator) {
+  desktop_.record("os." + kind + " " + accelerator);
+  nlohmann::ordered_json line{{"os", kind}, {"accelerator", accelerator}};
+  desktop_.output_line(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
 Status FakeGlobalShortcuts::register_shortcut(const std::string& accelerator,
                                              std::function<void(desktop::ShortcutEvent)> handler) {
-  if (held_elsewhere.count(accelerator) || registered.count(accelerator)) {
-    return error("the shortcut is already registered");
-  }
-  registered[accelerator] = std::move(handler);
+  record("register", accelerator);
+  auto key = identity_key(accelerator);
+  if (!key) return error("the accelerator does not parse");
+  std::lock_guard lock(shortcuts_mutex_);
+  if (held_elsewhere_.count(*key)) return error("the shortcut is held by another program");
+  if (registered_.count(*key)) return error("the shortcut is already registered");
+  registered_[*key] = Held{accelerator, std::move(handler)};
   return {};
 }
 Status FakeGlobalShortcuts::unregister_shortcut(const std::string& accelerator) {
-  registered.erase(accelerator);
+  record("unregister", accelerator);
+  auto key = identity_key(accelerator);
+  std::lock_guard lock(shortcuts_mutex_);
+  if (!key || registered_.erase(*key) == 0) return error("the shortcut is not registered");
   return {};
 }
 bool FakeGlobalShortcuts::is_registered(const std::string& accelerator) {
-  return registered.count(accelerator) > 0;
+  auto key = identity_key(accelerator);
+  std::lock_guard lock(shortcuts_mutex_);
+  return key && registered_.count(*key) > 0;
+}
+void FakeGlobalShortcuts::hold_elsewhere(const std::string& accelerator) {
+  auto key = identity_key(accelerator);
+  std::lock_guard lock(shortcuts_mutex_);
+  held_elsewhere_.insert(key.value_or(accelerator));
+}
+bool FakeGlobalShortcuts::fire(const std::string& accelerator, desktop::ShortcutEvent event) {
+  std::function<void(desktop::ShortcutEvent)> handler;
+  {
+    auto key = identity_key(accelerator);
+    std::lock_guard lock(shortcuts_mutex_);
+    auto it = key ? registered_.find(*key) : registered_.end();
+    if (it == registered_.end()) return false;
+    handler = it->second.handler;
+  }
+  handler(event);  // the handler may register or unregister
+  return true;
+}
+std::vector<std::string> FakeGlobalShortcuts::registered_texts() {
+  std::lock_guard lock(shortcuts_mutex_);
+  std::vector<std::string> texts;
+  for (const auto& [key, held] : registered_) texts.push_back(held.text);
+  std::sort(texts.begin(), texts.end());
+  return texts;
 }
 
 Status FakeClipboard::write_text(const std::string& written) {

@@ -113,15 +113,33 @@ class FakeTray final : public desktop::Tray {
   bool rect_fails_ = false;
 };
 
+// Keys shortcuts by key identity, as the real service does: "Shift+Alt+D" is "Alt+Shift+D".
+// Every call prints {"os":"register"|"unregister","accelerator":TEXT} and is recorded as
+// "os.register TEXT" / "os.unregister TEXT".
 class FakeGlobalShortcuts final : public desktop::GlobalShortcuts {
  public:
+  explicit FakeGlobalShortcuts(FakeDesktop& desktop) : desktop_(desktop) {}
   Status register_shortcut(const std::string& accelerator,
                            std::function<void(desktop::ShortcutEvent)> handler) override;
   Status unregister_shortcut(const std::string& accelerator) override;
   bool is_registered(const std::string& accelerator) override;
-  // Accelerators another program holds.
-  std::set<std::string> held_elsewhere;
-  std::map<std::string, std::function<void(desktop::ShortcutEvent)>> registered;
+  // Another program holds the key from now on: registering it is refused.
+  void hold_elsewhere(const std::string& accelerator);
+  // Calls the handler registered for the key; false when there is none.
+  bool fire(const std::string& accelerator, desktop::ShortcutEvent event);
+  // The texts registered now, sorted.
+  std::vector<std::string> registered_texts();
+
+ private:
+  struct Held {
+    std::string text;
+    std::function<void(desktop::ShortcutEvent)> handler;
+  };
+  void record(const std::string& kind, const std::string& accelerator);
+  FakeDesktop& desktop_;
+  std::mutex shortcuts_mutex_;  // guards the fields below
+  std::set<std::string> held_elsewhere_;  // key identities written canonically
+  std::map<std::string, Held> registered_;  // by key identity written canonically
 };
 
 class FakeClipboard final : public desktop::Clipboard {
@@ -264,7 +282,7 @@ class FakeDesktop final : public desktop::Shell, public desktop::App {
   FakeClock clock_;
   FakeMonitors monitors_;
   FakeTray tray_;
-  FakeGlobalShortcuts shortcuts_;
+  FakeGlobalShortcuts shortcuts_{*this};
   FakeClipboard clipboard_;
   FakeOpener opener_;
   FakeKeychain keychain_;

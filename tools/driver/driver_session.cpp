@@ -2,6 +2,8 @@
 
 #include <iostream>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include "base64.h"
 #include "data_file_controls.h"
@@ -85,6 +87,35 @@ Result<desktop::PhysicalPoint> point_from(const nlohmann::json& j) {
   return desktop::PhysicalPoint{j["x"].get<double>(), j["y"].get<double>()};
 }
 
+// {"press":ACCELERATOR}: a press, then a release. {"shortcut":ACCELERATOR,"state":"pressed"
+// or "released"}: one of the two. The key goes to the handler registered under its identity.
+std::optional<std::string> press_shortcut(testing::FakeDesktop& desktop, const nlohmann::json& line) {
+  const bool both = line.contains("press");
+  const auto& accelerator = both ? line["press"] : line["shortcut"];
+  std::vector<desktop::ShortcutEvent> events{desktop::ShortcutEvent::Pressed,
+                                             desktop::ShortcutEvent::Released};
+  if (!both) {
+    auto state = line.value("state", nlohmann::json());
+    if (state == "pressed") {
+      events = {desktop::ShortcutEvent::Pressed};
+    } else if (state == "released") {
+      events = {desktop::ShortcutEvent::Released};
+    } else {
+      return R"({"driverError":"a shortcut's state is pressed or released"})";
+    }
+  }
+  if (!accelerator.is_string()) return R"({"driverError":"a shortcut needs an accelerator"})";
+  for (auto event : events) {
+    if (!desktop.fake_shortcuts().fire(accelerator.get<std::string>(), event)) {
+      nlohmann::json failed{{"driverError", "no shortcut is registered for " +
+                                                accelerator.get<std::string>()}};
+      return failed.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    desktop.pump();
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 DriverSession::DriverSession(testing::FakeDesktop& desktop, std::istream& in)
@@ -123,8 +154,16 @@ bool DriverSession::apply_setup(const nlohmann::json& line) {
     return true;
   }
   if (key == "heldElsewhere") {
+    if (!value.is_array()) {
+      print(R"({"driverError":"heldElsewhere needs a list of accelerators"})");
+      return true;
+    }
     for (const auto& accelerator : value) {
-      desktop_.fake_shortcuts().held_elsewhere.insert(accelerator.get<std::string>());
+      if (accelerator.is_string()) {
+        desktop_.fake_shortcuts().hold_elsewhere(accelerator.get<std::string>());
+      } else {
+        print(R"({"driverError":"heldElsewhere needs a list of accelerators"})");
+      }
     }
     return true;
   }
@@ -225,6 +264,8 @@ void DriverSession::handle(const std::string& text) {
     } else if (!desktop_.tray_menu(line["menu"].get<std::string>())) {
       print(R"({"driverError":"no tray icon was built"})");
     }
+  } else if (line.contains("press") || line.contains("shortcut")) {
+    if (auto failed = press_shortcut(desktop_, line)) print(*failed);
   } else if (line.contains("blur")) {
     desktop_.window_event(desktop::WindowEventKind::Unfocused);
   } else if (line.contains("focus")) {
