@@ -80,7 +80,8 @@ void CommandChannel::invokeRaw(const QString& id, const QString& name, const QSt
     return;
   }
   Headers headers;
-  for (const auto& [key, value] : parse_object(headersJson).items()) {
+  const nlohmann::json header_object = parse_object(headersJson);
+  for (const auto& [key, value] : header_object.items()) {
     if (value.is_string()) headers[key] = value.get<std::string>();
   }
   dispatch(id, name, CommandBody(decoded.decoded.toStdString()), std::move(headers));

@@ -1,0 +1,219 @@
+// A private desktop for one test: its own virtual display (Xvfb, with trayer as the tray host),
+// runtime directory, home, debugging port and a stand-in xdg-open that records what it opens.
+// Tests therefore run in parallel without meeting each other's instance.
+import { spawn, execFile } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { chmod, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
+
+const run = promisify(execFile);
+const repo = fileURLToPath(new URL('../../../../', import.meta.url));
+
+/** The program under test: $QUILLMAR_BIN, else the default build's. */
+export const PROGRAM = process.env.QUILLMAR_BIN ?? join(repo, 'build/default/quillmar');
+
+/** Waits for `probe` to return a truthy value; fails with `what` after `ms`. */
+export async function waitFor(what, probe, ms = 20_000) {
+  const deadline = Date.now() + ms;
+  let last;
+  for (;;) {
+    try {
+      const value = await probe();
+      if (value) return value;
+    } catch (error) {
+      last = error;
+    }
+    if (Date.now() > deadline) {
+      throw new Error(`timed out waiting for ${what}${last ? `: ${last.message}` : ''}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+async function freePort() {
+  const server = createServer();
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address();
+  await new Promise((resolve) => server.close(resolve));
+  return port;
+}
+
+function startXvfb() {
+  // -displayfd: the server picks a free display and writes its number once it accepts clients.
+  const xvfb = spawn(
+    'Xvfb',
+    ['-displayfd', '3', '-screen', '0', '1280x800x24', '-nolisten', 'tcp', '-noreset'],
+    { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] },
+  );
+  return new Promise((resolve, reject) => {
+    let text = '';
+    xvfb.once('error', reject);
+    xvfb.once('exit', (code) => reject(new Error(`Xvfb ended with ${code}`)));
+    xvfb.stdio[3].on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) resolve({ xvfb, display: `:${text.trim()}` });
+    });
+  });
+}
+
+/** A launched program: its process, what it printed and how it ended. */
+export class Launch {
+  constructor(child) {
+    this.child = child;
+    this.stdout = '';
+    this.stderr = '';
+    child.stdout.on('data', (chunk) => (this.stdout += chunk));
+    child.stderr.on('data', (chunk) => (this.stderr += chunk));
+    this.exited = new Promise((resolve) =>
+      child.once('exit', (code, signal) => resolve({ code, signal })),
+    );
+  }
+  get running() {
+    return this.child.exitCode === null && this.child.signalCode === null;
+  }
+  /** Resolves with the exit; fails after `ms` with what the program printed. */
+  async exit(ms = 20_000) {
+    let timer;
+    const late = new Promise((_, reject) => {
+      timer = setTimeout(
+        () => reject(new Error(`the program did not end in ${ms} ms; stderr:\n${this.stderr}`)),
+        ms,
+      );
+    });
+    try {
+      return await Promise.race([this.exited, late]);
+    } finally {
+      clearTimeout(timer);
+    }
+  }
+  async stop() {
+    if (!this.running) return;
+    this.child.kill('SIGTERM');
+    try {
+      await this.exit(5_000);
+    } catch {
+      this.child.kill('SIGKILL');
+      await this.exited;
+    }
+  }
+}
+
+export class Desktop {
+  static async start() {
+    if (!existsSync(PROGRAM)) {
+      throw new Error(`no program at ${PROGRAM}: build it first (or set QUILLMAR_BIN)`);
+    }
+    const desktop = new Desktop();
+    desktop.root = await mkdtemp(join(tmpdir(), 'quillmar-e2e-'));
+    desktop.home = join(desktop.root, 'home');
+    desktop.runtimeDir = join(desktop.root, 'runtime');
+    desktop.bin = join(desktop.root, 'bin');
+    desktop.openedFile = join(desktop.root, 'opened.txt');
+    await mkdir(desktop.home);
+    await mkdir(desktop.runtimeDir, { mode: 0o700 });
+    await chmod(desktop.runtimeDir, 0o700);
+    await mkdir(desktop.bin);
+    const opener = join(desktop.bin, 'xdg-open');
+    await writeFile(opener, `#!/bin/sh\nprintf '%s\\n' "$@" >> '${desktop.openedFile}'\n`);
+    await chmod(opener, 0o755);
+
+    const { xvfb, display } = await startXvfb();
+    desktop.xvfb = xvfb;
+    desktop.display = display;
+    desktop.trayer = spawn(
+      'trayer',
+      ['--edge', 'top', '--align', 'right', '--widthtype', 'request', '--height', '24',
+       '--SetDockType', 'true', '--transparent', 'false'],
+      { env: { PATH: process.env.PATH, DISPLAY: display }, stdio: 'ignore' },
+    );
+    await waitFor('the tray host', () => desktop.x(['xdotool', 'search', '--class', 'trayer']));
+    desktop.launches = [];
+    return desktop;
+  }
+
+  /** The environment of a user's session on this desktop. */
+  env(extra = {}) {
+    return {
+      PATH: `${this.bin}:${process.env.PATH}`,
+      DISPLAY: this.display,
+      HOME: this.home,
+      XDG_RUNTIME_DIR: this.runtimeDir,
+      LANG: 'C.UTF-8',
+      ...extra,
+    };
+  }
+
+  /** Runs an X client on this display; resolves with its output, or false when it fails. */
+  async x([command, ...args]) {
+    try {
+      const { stdout } = await run(command, args, { env: this.env() });
+      return stdout;
+    } catch {
+      return false;
+    }
+  }
+
+  /** Launches the program; `devtools` gives it a debugging port (its number is returned on the launch). */
+  async launch({ args = [], env = {}, devtools = true } = {}) {
+    const port = devtools ? await freePort() : undefined;
+    const extra = { ...env };
+    if (port) extra.QUILLMAR_TEST_DEVTOOLS_PORT = String(port);
+    const child = spawn(PROGRAM, args, { env: this.env(extra), stdio: ['ignore', 'pipe', 'pipe'] });
+    const launch = new Launch(child);
+    launch.port = port;
+    this.launches.push(launch);
+    return launch;
+  }
+
+  async opened() {
+    return existsSync(this.openedFile) ? (await readFile(this.openedFile, 'utf8')).split('\n').filter(Boolean) : [];
+  }
+
+  /** The popover's X window id (the window titled exactly "Quillmar"), once it exists. */
+  async popoverWindow() {
+    return waitFor('the popover window', async () => {
+      const tree = await this.x(['xwininfo', '-root', '-tree']);
+      return typeof tree === 'string' && tree.match(/^\s*(0x[0-9a-f]+) "Quillmar":/m)?.[1];
+    });
+  }
+
+  async isMapped(windowId) {
+    const info = await this.x(['xwininfo', '-id', windowId]);
+    return typeof info === 'string' && /Map State: IsViewable/.test(info);
+  }
+
+  async screenshot(file) {
+    await run('import', ['-window', 'root', file], { env: this.env() });
+  }
+
+  /** Mean brightness (0 to 1) of what the screen shows inside window `windowId`. */
+  async brightness(windowId) {
+    const info = await this.x(['xwininfo', '-id', windowId]);
+    const number = (label) => Number(info.match(new RegExp(`${label}:\\s+(-?\\d+)`))[1]);
+    const crop = `${number('Width')}x${number('Height')}+${number('Absolute upper-left X')}+${number('Absolute upper-left Y')}`;
+    const { stdout } = await run('sh', ['-c', `import -window root -crop ${crop} png:- | convert png:- -format '%[fx:mean]' info:`],
+                                 { env: this.env() });
+    return Number(stdout);
+  }
+
+  async stop() {
+    for (const launch of this.launches ?? []) await launch.stop();
+    this.trayer?.kill('SIGTERM');
+    this.xvfb?.kill('SIGTERM');
+    await rm(this.root, { recursive: true, force: true });
+  }
+}
+
+/** A fresh desktop for `body`, always torn down. */
+export async function withDesktop(body) {
+  const desktop = await Desktop.start();
+  try {
+    return await body(desktop);
+  } finally {
+    await desktop.stop();
+  }
+}

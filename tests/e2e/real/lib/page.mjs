@@ -1,0 +1,98 @@
+// The popover's page over the web view's debugging port (chrome-remote-interface; Playwright's
+// connectOverCDP does not work with this web engine).
+import CDP from 'chrome-remote-interface';
+
+import { waitFor } from './desktop.mjs';
+
+const host = '127.0.0.1';
+
+/** Connects to the app://main/ page of `launch` once it has loaded. */
+export async function connectPage(launch) {
+  const target = await waitFor('the popover page on the debugging port', async () => {
+    if (!launch.running) throw new Error(`the program ended early; stderr:\n${launch.stderr}`);
+    const targets = await CDP.List({ host, port: launch.port });
+    return targets.find((t) => t.type === 'page' && t.url.startsWith('app://main/'));
+  });
+  const client = await CDP({ host, port: launch.port, target: target.id });
+  const page = new Page(client);
+  await waitFor('the page to load', async () => (await page.evaluate('document.readyState')) === 'complete');
+  return page;
+}
+
+export class Page {
+  constructor(client) {
+    this.client = client;
+  }
+
+  /**
+   * Evaluates `expression` in the page (promises awaited) and returns its value. With
+   * `userGesture` it runs as if the user had just clicked (what opening a window needs).
+   */
+  async evaluate(expression, { userGesture = false } = {}) {
+    const { result, exceptionDetails } = await this.client.Runtime.evaluate({
+      expression,
+      awaitPromise: true,
+      returnByValue: true,
+      userGesture,
+    });
+    if (exceptionDetails) {
+      throw new Error(exceptionDetails.exception?.description ?? exceptionDetails.text);
+    }
+    return result.value;
+  }
+
+  /**
+   * A second client of the page's own channel transport, as window.__raw: call(method, ...args)
+   * sends one request and resolves with {kind, data}; events collects [name, payload] pairs.
+   * It takes the transport over, so the interface's own client hears nothing afterwards.
+   */
+  async openRawChannel() {
+    await this.evaluate(`(async () => {
+      if (typeof QWebChannel !== 'function') {
+        await new Promise((resolve, reject) => {
+          const script = document.createElement('script');
+          script.src = '/qwebchannel.js';
+          script.onload = resolve;
+          script.onerror = () => reject(new Error('no /qwebchannel.js'));
+          document.head.appendChild(script);
+        });
+      }
+      const core = await new Promise((resolve) =>
+        new QWebChannel(qt.webChannelTransport, (channel) => resolve(channel.objects.core)));
+      const pending = new Map();
+      let last = 0;
+      const events = [];
+      core.reply.connect((id, kind, data) => {
+        const settle = pending.get(id);
+        if (settle) { pending.delete(id); settle({ kind, data }); }
+      });
+      core.event.connect((name, payload) => events.push([name, payload]));
+      window.__raw = {
+        core,
+        events,
+        call: (method, ...args) => new Promise((resolve) => {
+          const id = 'e2e-' + (++last);
+          pending.set(id, resolve);
+          core[method](id, ...args);
+        }),
+      };
+    })()`);
+  }
+
+  /** One request over the raw channel: {kind, data}. */
+  call(method, ...args) {
+    return this.evaluate(`window.__raw.call(${[method, ...args].map((a) => JSON.stringify(a)).join(', ')})`);
+  }
+
+  /** Resolves once the raw channel has seen `name`, with its payload text. */
+  async event(name, ms = 20_000) {
+    return waitFor(`the event ${name}`, () =>
+      this.evaluate(`(window.__raw.events.find(([n]) => n === ${JSON.stringify(name)}) ?? [])[1] ?? null`),
+      ms,
+    );
+  }
+
+  async close() {
+    await this.client.close();
+  }
+}
