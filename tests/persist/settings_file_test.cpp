@@ -94,6 +94,8 @@ std::vector<SettingsCase> settings_cases() {
       {"version as a text", R"({"schemaVersion":"2"})", LoadStatus::Recovered, [](Settings&) {}},
       {"huge version", R"({"schemaVersion":99999999999999999999999})", LoadStatus::Recovered,
        [](Settings&) {}},
+      {"a number beyond a double", current(R"(,"x":1e400)"), LoadStatus::Recovered,
+       [](Settings&) {}},
       {"update check with a fraction", current(R"(,"lastUpdateCheck":1.5)"), LoadStatus::Recovered,
        [](Settings&) {}},
       {"update check negative", current(R"(,"lastUpdateCheck":-1)"), LoadStatus::Recovered,
