@@ -62,6 +62,7 @@ class CommandRequest {
     const auto* json = std::get_if<nlohmann::json>(&body_);
     return json && json->is_object() ? *json : empty;
   }
+  bool has_raw_body() const { return std::holds_alternative<std::string>(body_); }
   // The raw body; empty when the request carries JSON arguments.
   const std::string& raw_body() const {
     static const std::string empty;

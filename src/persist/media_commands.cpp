@@ -17,12 +17,6 @@ using desktop::Reply;
 
 // The request does not tell which kind of body it carries, but every request with JSON arguments
 // hands out one shared empty raw body.
-bool carries_raw_body(const CommandRequest& request) {
-  const CommandRequest json_probe(request.app(), {}, {}, desktop::CommandBody(std::in_place_index<0>),
-                                  {}, nullptr);
-  return &request.raw_body() != &json_probe.raw_body();
-}
-
 Reply answer(const std::optional<MediaError>& failure) {
   if (failure) return Reply::error(media_error_text(*failure));
   return Reply::null();
@@ -79,7 +73,7 @@ Reply remove(const CommandRequest& request, std::string_view name) {
 }  // namespace
 
 Reply save_tray_image(const CommandRequest& request) {
-  if (!carries_raw_body(request)) return Reply::error(std::string(expected_bytes_text));
+  if (!request.has_raw_body()) return Reply::error(std::string(expected_bytes_text));
   return save(request, tray_image_file_name, largest_tray_image, /*must_be_jpeg=*/true);
 }
 
@@ -95,7 +89,7 @@ Reply save_sound(const CommandRequest& request) {
   auto slot = request.header("slot");
   auto file = slot ? sound_file_name(*slot) : std::nullopt;
   if (!file) return Reply::error(std::string(no_such_sound_text));
-  if (!carries_raw_body(request)) return Reply::error(std::string(expected_bytes_text));
+  if (!request.has_raw_body()) return Reply::error(std::string(expected_bytes_text));
   return save(request, *file, largest_sound, /*must_be_jpeg=*/false);
 }
 
