@@ -18,6 +18,7 @@
 #include "desktop/qt/qt_monitors.h"
 #include "desktop/qt/qt_tray.h"
 #include "desktop/qt/unavailable_services.h"
+#include "desktop/qt/x11_global_shortcuts.h"
 #include "desktop/qt/xdg_opener.h"
 #include "desktop/shell.h"
 #include "desktop/system_clock.h"
@@ -116,7 +117,7 @@ class QtDesktop final : public Shell, public App {
 
   QtMonitors monitors_;
   QtTray tray_;
-  UnavailableGlobalShortcuts shortcuts_;
+  X11GlobalShortcuts shortcuts_{main_};
   QtClipboard clipboard_;
   XdgOpener opener_;
   UnavailableKeychain keychain_;

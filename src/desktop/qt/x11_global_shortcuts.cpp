@@ -1,0 +1,258 @@
+#include "desktop/qt/x11_global_shortcuts.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <X11/keysym.h>
+#include <linux/input-event-codes.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "shell/shortcut/accelerator.h"
+
+namespace quillmar::desktop::qt {
+
+namespace {
+
+namespace accel = shell::shortcut;
+
+constexpr std::uint8_t bad_access = 10;
+// X keycodes are the kernel's input codes plus 8; the web view derives KeyboardEvent.code from
+// the same numbers, so the key recorded is the key grabbed, whatever the layout.
+constexpr int evdev_offset = 8;
+
+struct KeyPosition {
+  std::string_view name;
+  int code;
+};
+
+constexpr std::array<KeyPosition, 66> key_positions{{
+    {"A", KEY_A},         {"B", KEY_B},           {"C", KEY_C},       {"D", KEY_D},
+    {"E", KEY_E},         {"F", KEY_F},           {"G", KEY_G},       {"H", KEY_H},
+    {"I", KEY_I},         {"J", KEY_J},           {"K", KEY_K},       {"L", KEY_L},
+    {"M", KEY_M},         {"N", KEY_N},           {"O", KEY_O},       {"P", KEY_P},
+    {"Q", KEY_Q},         {"R", KEY_R},           {"S", KEY_S},       {"T", KEY_T},
+    {"U", KEY_U},         {"V", KEY_V},           {"W", KEY_W},       {"X", KEY_X},
+    {"Y", KEY_Y},         {"Z", KEY_Z},           {"0", KEY_0},       {"1", KEY_1},
+    {"2", KEY_2},         {"3", KEY_3},           {"4", KEY_4},       {"5", KEY_5},
+    {"6", KEY_6},         {"7", KEY_7},           {"8", KEY_8},       {"9", KEY_9},
+    {"F1", KEY_F1},       {"F2", KEY_F2},         {"F3", KEY_F3},     {"F4", KEY_F4},
+    {"F5", KEY_F5},       {"F6", KEY_F6},         {"F7", KEY_F7},     {"F8", KEY_F8},
+    {"F9", KEY_F9},       {"F10", KEY_F10},       {"F11", KEY_F11},   {"F12", KEY_F12},
+    {"Space", KEY_SPACE}, {"Enter", KEY_ENTER},   {"Tab", KEY_TAB},   {"Backspace", KEY_BACKSPACE},
+    {"Delete", KEY_DELETE}, {"Home", KEY_HOME},   {"End", KEY_END},   {"PageUp", KEY_PAGEUP},
+    {"PageDown", KEY_PAGEDOWN}, {"Up", KEY_UP},   {"Down", KEY_DOWN}, {"Left", KEY_LEFT},
+    {"Right", KEY_RIGHT}, {"-", KEY_MINUS},       {"=", KEY_EQUAL},   {",", KEY_COMMA},
+    {".", KEY_DOT},       {"/", KEY_SLASH},
+}};
+
+struct XKey {
+  std::uint8_t keycode;
+  std::uint16_t modifiers;
+};
+
+std::optional<XKey> x_key(const std::string& accelerator) {
+  auto parsed = accel::parse_accelerator(accelerator);
+  if (!parsed) return std::nullopt;
+  auto position = std::find_if(key_positions.begin(), key_positions.end(),
+                               [&](const KeyPosition& p) { return p.name == parsed->key; });
+  if (position == key_positions.end()) return std::nullopt;
+  std::uint16_t modifiers = 0;
+  if (parsed->modifiers & accel::modifier_control) modifiers |= XCB_MOD_MASK_CONTROL;
+  if (parsed->modifiers & accel::modifier_alt) modifiers |= XCB_MOD_MASK_1;
+  if (parsed->modifiers & accel::modifier_shift) modifiers |= XCB_MOD_MASK_SHIFT;
+  if (parsed->modifiers & accel::modifier_super) modifiers |= XCB_MOD_MASK_4;
+  return XKey{static_cast<std::uint8_t>(position->code + evdev_offset), modifiers};
+}
+
+constexpr std::uint16_t shortcut_modifiers =
+    XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_4;
+
+xcb_connection_t* connection() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t root_window(xcb_connection_t* c) {
+  auto screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+  return screens.rem > 0 ? screens.data->root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+}
+
+// The modifier bit NumLock sets on this server (Mod2 almost everywhere).
+std::uint16_t num_lock_mask(xcb_connection_t* c) {
+  std::uint16_t mask = XCB_MOD_MASK_2;
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  auto first = setup->min_keycode;
+  auto count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
+  auto* keys = xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, first, count), nullptr);
+  auto* mods = xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
+  if (keys && mods && keys->keysyms_per_keycode > 0) {
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(keys);
+    const xcb_keycode_t* modifier_keys = xcb_get_modifier_mapping_keycodes(mods);
+    int per_modifier = mods->keycodes_per_modifier;
+    for (int row = 0; row < 8; ++row) {
+      for (int i = 0; i < per_modifier; ++i) {
+        xcb_keycode_t keycode = modifier_keys[row * per_modifier + i];
+        if (keycode < first || keycode >= first + count) continue;
+        for (int level = 0; level < keys->keysyms_per_keycode; ++level) {
+          if (syms[(keycode - first) * keys->keysyms_per_keycode + level] == XK_Num_Lock) {
+            mask = static_cast<std::uint16_t>(1u << row);
+          }
+        }
+      }
+    }
+  }
+  std::free(keys);
+  std::free(mods);
+  return mask;
+}
+
+// The four variants of one grab: as is, with NumLock, with CapsLock, with both.
+std::array<std::uint16_t, 4> lock_variants(xcb_connection_t* c, std::uint16_t modifiers) {
+  std::uint16_t num = num_lock_mask(c);
+  std::uint16_t caps = XCB_MOD_MASK_LOCK;
+  return {modifiers, static_cast<std::uint16_t>(modifiers | num),
+          static_cast<std::uint16_t>(modifiers | caps),
+          static_cast<std::uint16_t>(modifiers | num | caps)};
+}
+
+void ungrab_variants(xcb_connection_t* c, xcb_window_t root, const XKey& key) {
+  for (auto modifiers : lock_variants(c, key.modifiers)) {
+    xcb_ungrab_key(c, key.keycode, root, modifiers);
+  }
+  xcb_flush(c);
+}
+
+constexpr const char* no_x11_text = "global shortcuts need an X11 display";
+
+}  // namespace
+
+X11GlobalShortcuts::X11GlobalShortcuts(MainThread& main) : main_(main) {}
+
+X11GlobalShortcuts::~X11GlobalShortcuts() {
+  if (filter_installed_ && QCoreApplication::instance()) {
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+  }
+}
+
+Status X11GlobalShortcuts::register_shortcut(const std::string& accelerator,
+                                             std::function<void(ShortcutEvent)> handler) {
+  return main_.call_status([this, accelerator, handler = std::move(handler)]() mutable {
+    return grab(accelerator, std::move(handler));
+  });
+}
+
+Status X11GlobalShortcuts::unregister_shortcut(const std::string& accelerator) {
+  return main_.call_status([this, accelerator] { return ungrab(accelerator); });
+}
+
+bool X11GlobalShortcuts::is_registered(const std::string& accelerator) {
+  auto held = main_.call<bool>([this, accelerator]() -> Result<bool> {
+    auto key = x_key(accelerator);
+    return key && std::any_of(grabs_.begin(), grabs_.end(), [&](const Grab& g) {
+             return g.keycode == key->keycode && g.modifiers == key->modifiers;
+           });
+  });
+  return held && *held;
+}
+
+Status X11GlobalShortcuts::grab(const std::string& accelerator,
+                                std::function<void(ShortcutEvent)> handler) {
+  auto key = x_key(accelerator);
+  if (!key) return error("the accelerator does not parse");
+  auto* c = connection();
+  if (!c) return error(no_x11_text);
+  xcb_window_t root = root_window(c);
+  if (root == XCB_WINDOW_NONE) return error(no_x11_text);
+  for (const auto& held : grabs_) {
+    if (held.keycode == key->keycode && held.modifiers == key->modifiers) {
+      return error("the shortcut is already registered");
+    }
+  }
+
+  std::vector<std::uint16_t> grabbed;
+  std::optional<std::string> failure;
+  for (auto modifiers : lock_variants(c, key->modifiers)) {
+    auto cookie = xcb_grab_key_checked(c, 1, root, modifiers, key->keycode, XCB_GRAB_MODE_ASYNC,
+                                       XCB_GRAB_MODE_ASYNC);
+    if (xcb_generic_error_t* e = xcb_request_check(c, cookie)) {
+      failure = e->error_code == bad_access ? "the shortcut is held by another program"
+                                            : "the X server refused the shortcut";
+      std::free(e);
+      break;
+    }
+    grabbed.push_back(modifiers);
+  }
+  if (failure) {
+    // What did go through is given back: the key is not half ours.
+    for (auto modifiers : grabbed) xcb_ungrab_key(c, key->keycode, root, modifiers);
+    xcb_flush(c);
+    return error(*failure);
+  }
+
+  if (!filter_installed_) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    filter_installed_ = true;
+  }
+  grabs_.push_back(
+      {key->keycode, key->modifiers,
+       std::make_shared<std::function<void(ShortcutEvent)>>(std::move(handler)), false});
+  return {};
+}
+
+Status X11GlobalShortcuts::ungrab(const std::string& accelerator) {
+  auto key = x_key(accelerator);
+  if (!key) return error("the accelerator does not parse");
+  auto held = std::find_if(grabs_.begin(), grabs_.end(), [&](const Grab& g) {
+    return g.keycode == key->keycode && g.modifiers == key->modifiers;
+  });
+  if (held == grabs_.end()) return error("the shortcut is not registered");
+  grabs_.erase(held);
+  if (auto* c = connection()) {
+    xcb_window_t root = root_window(c);
+    if (root != XCB_WINDOW_NONE) ungrab_variants(c, root, *key);
+  }
+  return {};
+}
+
+bool X11GlobalShortcuts::nativeEventFilter(const QByteArray& event_type, void* message,
+                                           qintptr* /*result*/) {
+  if (event_type != "xcb_generic_event_t" || message == nullptr) return false;
+  auto* event = static_cast<xcb_generic_event_t*>(message);
+  std::uint8_t type = event->response_type & 0x7f;
+  if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
+  auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+
+  std::shared_ptr<std::function<void(ShortcutEvent)>> handler;
+  ShortcutEvent what = ShortcutEvent::Pressed;
+  if (type == XCB_KEY_PRESS) {
+    // NumLock, CapsLock and the keyboard group are not part of a shortcut.
+    auto modifiers = static_cast<std::uint16_t>(key->state & shortcut_modifiers);
+    auto held = std::find_if(grabs_.begin(), grabs_.end(), [&](const Grab& g) {
+      return g.keycode == key->detail && g.modifiers == modifiers;
+    });
+    if (held == grabs_.end()) return false;
+    if (held->down) return true;  // a key repeat
+    held->down = true;
+    handler = held->handler;
+  } else {
+    // The modifiers may already be up when the key is released.
+    auto held = std::find_if(grabs_.begin(), grabs_.end(),
+                             [&](const Grab& g) { return g.keycode == key->detail && g.down; });
+    if (held == grabs_.end()) return false;
+    held->down = false;
+    handler = held->handler;
+    what = ShortcutEvent::Released;
+  }
+  // The handler may register or unregister shortcuts; it holds its own copy.
+  (*handler)(what);
+  return true;
+}
+
+}  // namespace quillmar::desktop::qt
