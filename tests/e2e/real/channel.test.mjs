@@ -112,4 +112,22 @@ test('navigation away from the application page is refused', { timeout: 60_000 }
     }
   }));
 
-test.skip('a raw byte body and a raw byte reply cross the channel intact (comes with the first raw commands)');
+test('a raw byte body and a raw byte reply cross the channel intact', { timeout: 60_000 }, () =>
+  withDesktop(async (desktop) => {
+    const page = await connectPage(await desktop.launch());
+    try {
+      await page.openRawChannel();
+      // A JPEG signature, then every byte value: nothing may be lost to a text encoding.
+      const bytes = Buffer.from([0xff, 0xd8, 0xff, ...Array.from({ length: 256 }, (_, i) => i), 0x00, 0xff]);
+      const body = bytes.toString('base64');
+      assert.deepEqual(await page.call('invokeRaw', 'save_tray_image', body, '{}'), { kind: 'json', data: 'null' });
+      assert.deepEqual(await page.call('invoke', 'load_tray_image', '{}'), { kind: 'bytes', data: body });
+      // The slot travels as a header beside the raw body.
+      assert.deepEqual(await page.call('invokeRaw', 'save_sound', body, '{"slot":"natural-20"}'),
+                       { kind: 'json', data: 'null' });
+      assert.deepEqual(await page.call('invoke', 'load_sound', '{"slot":"natural-20"}'), { kind: 'bytes', data: body });
+      assert.deepEqual(await page.call('invoke', 'load_sound', '{"slot":"natural-1"}'), { kind: 'bytes', data: '' });
+    } finally {
+      await page.close();
+    }
+  }));

@@ -103,7 +103,8 @@ export class Launch {
 }
 
 export class Desktop {
-  static async start() {
+  /** `workArea`: "x, y, width, height" published as the root's _NET_WORKAREA, as a panel's desktop has. */
+  static async start({ workArea } = {}) {
     if (!existsSync(PROGRAM)) {
       throw new Error(`no program at ${PROGRAM}: build it first (or set QUILLMAR_BIN)`);
     }
@@ -131,6 +132,11 @@ export class Desktop {
       { env: { PATH: process.env.PATH, DISPLAY: display }, stdio: 'ignore' },
     );
     await waitFor('the tray host', () => desktop.x(['xdotool', 'search', '--class', 'trayer']));
+    if (workArea) {
+      // Kept: the server runs with -noreset, so root properties survive clients leaving.
+      await run('xprop', ['-root', '-f', '_NET_WORKAREA', '32c', '-set', '_NET_WORKAREA', workArea],
+                { env: desktop.env() });
+    }
     desktop.launches = [];
     return desktop;
   }
@@ -208,9 +214,9 @@ export class Desktop {
   }
 }
 
-/** A fresh desktop for `body`, always torn down. */
-export async function withDesktop(body) {
-  const desktop = await Desktop.start();
+/** A fresh desktop for `body` (options as for Desktop.start), always torn down. */
+export async function withDesktop(body, options) {
+  const desktop = await Desktop.start(options);
   try {
     return await body(desktop);
   } finally {
