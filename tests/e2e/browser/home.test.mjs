@@ -1,162 +1,255 @@
-// The built interface in Chromium, on a fake bridge: start sequence, frame and theme.
+// The built interface in Chromium, on a fake backend: the start, the frame and its look, the
+// home page's keyboard paths and the copy flow.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
-import { createRequire } from 'node:module';
-import { existsSync } from 'node:fs';
-import { readFile } from 'node:fs/promises';
-import { extname, join, normalize, sep } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { backend, launchBrowser, loadedState, SEEDED } from './support.mjs';
 
-// The web tools (playwright-core among them) are installed in web/.
-const webDir = fileURLToPath(new URL('../../../web/', import.meta.url));
-const { chromium } = createRequire(join(webDir, 'package.json'))('playwright-core');
-const distDir = join(webDir, 'dist');
-const SCREENSHOT = '/tmp/quillmar-web-home.png';
+const BEFORE_SHOT = '/tmp/quillmar-web-home.png';
+const AFTER_SHOT = '/tmp/quillmar-web-home-rolled.png';
 
-const CONTENT_TYPES = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.svg': 'image/svg+xml',
-  '.png': 'image/png',
-  '.json': 'application/json',
-};
-
-/** Serves dist/ on 127.0.0.1 at a free port, as the shell serves it at app://main/. */
-async function serveDist() {
-  const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url ?? '/', 'http://x').pathname);
-    if (path === '/favicon.ico') {
-      // Asked for by the browser itself; the page has no icon.
-      response.writeHead(204).end();
-      return;
-    }
-    const file = normalize(join(distDir, path === '/' ? 'index.html' : path));
-    if (request.method !== 'GET' || !file.startsWith(distDir + sep)) {
-      response.writeHead(404).end();
-      return;
-    }
-    try {
-      const body = await readFile(file);
-      response.writeHead(200, { 'content-type': CONTENT_TYPES[extname(file)] ?? 'application/octet-stream' });
-      response.end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { server, origin: `http://127.0.0.1:${server.address().port}` };
-}
-
-// Runs in the page before its scripts: a backend that records what the page invokes.
-function installFakeBridge(appInfo) {
-  const calls = [];
-  const listening = new Set();
-  let deliver = null;
-  const replies = { perf_mode: false, app_info: appInfo };
-  const shell = {
-    'plugin:app|version': () => appInfo.version,
-    'plugin:event|listen': ({ event }) => void listening.add(event),
-    'plugin:event|unlisten': ({ event }) => void listening.delete(event),
-  };
-  window.__quillmarCalls = calls;
-  window.__quillmarFakeBridge = {
-    async invoke(name, args) {
-      calls.push({ name, args });
-      if (!(name in replies)) throw new Error(`Command ${name} not found`);
-      return replies[name];
-    },
-    async invokeRaw(name) {
-      calls.push({ name });
-      throw new Error(`Command ${name} not found`);
-    },
-    async invokeBytes(name) {
-      calls.push({ name });
-      throw new Error(`Command ${name} not found`);
-    },
-    async shell(command, args) {
-      const run = shell[command];
-      if (!run) throw new Error(`Command ${command} not found`);
-      return run(args) ?? null;
-    },
-    connect(sink) {
-      deliver = sink;
-    },
-    emit(event, payload) {
-      if (listening.has(event)) deliver?.(event, payload);
-    },
-  };
-}
-
-const APP_INFO = { version: '1.0.1', distribution: 'direct-mac', updater: 'production', updatesSupported: true };
-
-let server;
-let origin;
-let browser;
+let harness;
 
 before(async () => {
-  assert.ok(existsSync(join(distDir, 'index.html')), `${distDir}/index.html is missing: run "npm run build" in web/ first`);
-  ({ server, origin } = await serveDist());
-  browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: [
-      ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
-      '--disable-gpu',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-    ],
-  });
+  harness = await launchBrowser();
 });
 
 after(async () => {
-  await browser?.close();
-  await new Promise((resolve) => (server ? server.close(resolve) : resolve()));
+  await harness?.close();
 });
 
-test('the page starts with perf_mode then app_info and shows the frame', async () => {
-  const page = await browser.newPage({ viewport: { width: 414, height: 480 } });
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  page.on('console', (message) => {
-    if (message.type() === 'error') problems.push(`console error: ${message.text()} (${message.location().url})`);
-  });
-  await page.addInitScript(installFakeBridge, APP_INFO);
+function eleven() {
+  return Array.from({ length: 11 }, (_, i) => ({ id: `f${i + 1}`, name: `Fav ${i + 1}`, expression: `1d6+${i + 1}`, mode: 'normal' }));
+}
 
-  await page.goto(`${origin}/index.html`);
-  await page.locator('.version').waitFor();
+/** Makes the viewport the size the page last asked for, as the backend does with the window. */
+async function followSizeRequest(page, fake) {
+  const requests = (await fake.calls()).filter((call) => call.name === 'set_popover_size');
+  assert.ok(requests.length > 0, 'the page asked for no size');
+  const { width, height } = requests.at(-1).args;
+  await page.setViewportSize({ width, height: Math.ceil(height) });
+  return { width, height };
+}
+
+test('the start asks the backend in order and draws the designed frame', async () => {
+  const { page, fake } = await harness.open(backend());
+  await page.locator('.favorite-row').first().waitFor();
+  await page.waitForFunction(() => window.__quillmarCalls.some((call) => call.name === 'app_info'));
 
   assert.equal(await page.title(), 'Quillmar');
   assert.deepEqual(await page.locator('h1').allTextContents(), ['Quillmar']);
-  assert.equal(await page.locator('.version').textContent(), 'v1.0.1');
-  assert.deepEqual(
-    await page.evaluate(() => window.__quillmarCalls.map((call) => call.name)),
-    ['perf_mode', 'app_info'],
-  );
+  assert.deepEqual((await fake.invoked()).slice(0, 6), [
+    'load_state',
+    'shortcut_status',
+    'take_pending_roll',
+    'perf_mode',
+    'discord_status',
+    'app_info',
+  ]);
+  assert.deepEqual(await fake.listening(), ['favorite-shortcuts-unavailable', 'navigate', 'pending-roll', 'popover-visibility']);
 
-  // The frame fills the popover and draws its own background over a transparent page.
+  const { height } = await followSizeRequest(page, fake);
+  assert.ok(height > 400 && height <= 800, `asked for ${height}`);
   const look = await page.evaluate(() => {
-    const frame = document.querySelector('#app > *');
+    const frame = document.querySelector('.popover');
     const box = frame.getBoundingClientRect();
+    const panel = document.querySelector('.panel');
     return {
-      size: [box.width, box.height],
+      platform: document.documentElement.dataset.platform,
+      width: box.width,
+      fills: Math.abs(box.height - innerHeight) <= 1,
       frameBackground: getComputedStyle(frame).backgroundColor,
+      frameRadius: getComputedStyle(frame).borderTopLeftRadius,
       pageBackgrounds: [document.documentElement, document.body].map((e) => getComputedStyle(e).backgroundColor),
-      bodyMargin: getComputedStyle(document.body).margin,
-      scrolls: document.documentElement.scrollHeight > innerHeight,
+      text: getComputedStyle(document.body).color,
+      panelScrolls: panel.scrollHeight > panel.clientHeight,
+      sideways: [...document.querySelectorAll('.popover *')].filter((e) => e.getBoundingClientRect().right > box.right + 0.5).length,
+      unlabelled: [...document.querySelectorAll('button')].filter((b) => !(b.getAttribute('aria-label') || b.textContent.trim())).length,
     };
   });
   assert.deepEqual(look, {
-    size: [414, 480],
+    platform: 'linux',
+    width: 414,
+    fills: true,
     frameBackground: 'rgb(36, 30, 25)',
+    frameRadius: '15px',
     pageBackgrounds: ['rgba(0, 0, 0, 0)', 'rgba(0, 0, 0, 0)'],
-    bodyMargin: '0px',
-    scrolls: false,
+    text: 'rgb(252, 241, 228)',
+    panelScrolls: false,
+    sideways: 0,
+    unlabelled: 0,
   });
+  await page.screenshot({ path: BEFORE_SHOT, omitBackground: true });
 
-  await page.screenshot({ path: SCREENSHOT, omitBackground: true });
-  assert.deepEqual(problems, []);
+  await page.getByRole('button', { name: 'Roll Longsword', exact: true }).click();
+  await page.locator('.result-title', { hasText: 'Longsword' }).waitFor();
+  await followSizeRequest(page, fake);
+  const total = Number(await page.locator('output[aria-label="Total"]').textContent());
+  assert.ok(total >= 6 && total <= 25, `total ${total}`);
+  assert.match(await page.locator('[aria-live="polite"]').textContent(), /^Longsword: \d+\. \d+\. Modifier plus 5\.$/);
+  await page.screenshot({ path: AFTER_SHOT, omitBackground: true });
+  assert.deepEqual(fake.problems, []);
+  await page.close();
+});
+
+test('a keyboard alone reaches every control, with a visible focus ring', async () => {
+  const { page, fake } = await harness.open(backend());
+  await page.locator('.favorite-row').first().waitFor();
+  const focused = () =>
+    page.evaluate(() => {
+      const element = document.activeElement;
+      const style = getComputedStyle(element);
+      return { label: element.getAttribute('aria-label') ?? element.textContent.trim(), outline: `${style.outlineStyle} ${style.outlineWidth} ${style.outlineColor}`, offset: style.outlineOffset };
+    });
+  await page.keyboard.press('Tab');
+  assert.deepEqual(await focused(), { label: 'Settings', outline: 'solid 2px rgb(255, 200, 157)', offset: '3px' });
+  const order = [];
+  for (let i = 0; i < 12; i++) {
+    await page.keyboard.press('Tab');
+    order.push((await focused()).label);
+  }
+  assert.deepEqual(order, [
+    'Close Quillmar',
+    'Roll d4',
+    'Roll d6',
+    'Roll d8',
+    'Roll d10',
+    'Roll d12',
+    'Roll d20',
+    'Roll d100',
+    'Add favorite',
+    'Manage favorites',
+    'Roll Longsword',
+    'Roll Longsword with advantage',
+  ]);
+  // Enter on the focused favourite rolls it.
+  await page.keyboard.press('Shift+Tab');
+  await page.keyboard.press('Enter');
+  await page.locator('.result-title', { hasText: 'Longsword' }).waitFor();
+  assert.equal(await page.locator('.result-title').textContent(), 'Longsword');
+  assert.deepEqual(fake.problems, []);
+  await page.close();
+});
+
+test('pager keys, digit keys and the card keys on the home page', async () => {
+  const { page, fake } = await harness.open(backend({ load_state: loadedState({ favorites: [...SEEDED.slice(0, 1), ...eleven()] }) }));
+  await page.locator('.favorite-row').first().waitFor();
+  const pageNumber = page.locator('.page-number');
+  assert.equal(await pageNumber.textContent(), 'Page 1 of 3');
+
+  await page.keyboard.press(']');
+  await page.keyboard.press('PageDown');
+  assert.equal(await pageNumber.textContent(), 'Page 3 of 3');
+  assert.equal(await page.locator('[aria-live="polite"]').textContent(), 'Favorites, page 3 of 3');
+  await page.keyboard.press(']'); // past the last page: nothing
+  assert.equal(await pageNumber.textContent(), 'Page 3 of 3');
+  await page.keyboard.press('Control+BracketLeft');
+  assert.equal(await pageNumber.textContent(), 'Page 3 of 3');
+  await page.keyboard.press('3'); // page 3 holds two favourites
+  assert.equal(await page.locator('.result-title').count(), 0);
+  await page.keyboard.press('1');
+  await page.locator('.result-title', { hasText: 'Fav 10' }).waitFor();
+  await page.keyboard.press('PageUp');
+  await page.keyboard.press('[');
+  assert.equal(await pageNumber.textContent(), 'Page 1 of 3');
+
+  await page.keyboard.press('1');
+  await page.locator('.result-title', { hasText: 'Longsword' }).waitFor();
+  const critical = (await page.locator('.face').first().textContent()) === '20';
+  await page.keyboard.press('d');
+  await page.locator('.result-title', { hasText: critical ? 'Longsword critical damage' : 'Longsword damage' }).waitFor();
+  assert.equal(await page.locator('.result-formula').textContent(), critical ? '2d8 + 3' : '1d8 + 3');
+  // A reroll empties the announcement region and fills it again, even with the same text.
+  await page.evaluate(() => {
+    const region = document.querySelector('[aria-live="polite"]');
+    window.__emptied = 0;
+    new MutationObserver(() => (window.__emptied += region.textContent === '' ? 1 : 0)).observe(region, {
+      childList: true,
+      characterData: true,
+      subtree: true,
+    });
+  });
+  await page.keyboard.press('r');
+  await page.waitForFunction(() => window.__emptied > 0 && document.querySelector('[aria-live="polite"]').textContent !== '');
+  assert.equal(await page.locator('.result-title').textContent(), critical ? 'Longsword critical damage' : 'Longsword damage');
+  assert.deepEqual(fake.problems, []);
+  await page.close();
+});
+
+test('copy for chat says Copied for 1,500 ms after the last copy, and Copy failed when refused', async () => {
+  const context = await harness.browser.newContext({ viewport: { width: 414, height: 720 } });
+  const { page, fake } = await harness.open(backend(), { context });
+  await page.clock.install();
+  await page.reload();
+  await page.locator('.favorite-row').first().waitFor();
+  await page.keyboard.press('3'); // Fireball, 8d6
+  await page.locator('.result-title', { hasText: 'Fireball' }).waitFor();
+  // From here on the page's time moves only when the test says so. Locators wait for animation
+  // frames, which the paused clock holds, so the page is read and pressed directly.
+  await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+  const copyButton = () => page.evaluate(() => document.querySelector('button[title="Copy for chat (C)"]').textContent.trim());
+  const pressCopy = () => page.evaluate(() => document.querySelector('button[title="Copy for chat (C)"]').click());
+
+  await page.keyboard.press('c');
+  await page.waitForFunction(() => document.querySelector('button[title="Copy for chat (C)"]').textContent.includes('Copied'));
+  const written = (await fake.calls()).filter((call) => call.name === 'plugin:clipboard-manager|write_text');
+  assert.equal(written.length, 1);
+  assert.match(written[0].args.text, /^Fireball \(8d6\): \d+ {2}\[(\d, ){7}\d\]$/);
+
+  await page.clock.runFor(1000);
+  await pressCopy();
+  await page.clock.runFor(1499);
+  assert.equal(await copyButton(), 'Copied C');
+  await page.clock.runFor(1);
+  assert.equal(await copyButton(), 'Copy C');
+
+  await fake.reply('plugin:clipboard-manager|write_text', { error: 'clipboard owner gone' });
+  await pressCopy();
+  await page.waitForFunction(() => document.querySelector('button[title="Copy for chat (C)"]').textContent.includes('Copy failed'));
+  await page.clock.runFor(1500);
+  assert.equal(await copyButton(), 'Copy C');
+  assert.doesNotMatch(await page.locator('body').textContent(), /clipboard owner gone/);
+  assert.deepEqual(fake.problems, []);
+  await context.close();
+});
+
+test('Escape hides the popover; backend events navigate and roll', async () => {
+  const { page, fake } = await harness.open(backend());
+  await page.locator('.favorite-row').first().waitFor();
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => window.__quillmarCalls.some((call) => call.name === 'hide_popover'));
+
+  await fake.send('navigate', 'diagnostics');
+  await page.locator('h1', { hasText: 'Diagnostics' }).waitFor();
+  await page.getByRole('button', { name: 'Back' }).click();
+  await page.locator('h1', { hasText: 'Quillmar' }).waitFor();
+
+  await fake.reply('take_pending_roll', { kind: 'roll', expression: '2d6+3' });
+  await fake.send('pending-roll', null);
+  await page.locator('.result-title', { hasText: '2d6 + 3' }).waitFor();
+
+  await fake.reply('take_pending_roll', { kind: 'not_understood' });
+  await fake.send('pending-roll', null);
+  await page.locator('.status-line', { hasText: 'Quillmar did not understand that link.' }).waitFor();
+  await fake.send('popover-visibility', false);
+  await page.locator('.status-line:empty').waitFor();
+  assert.deepEqual(fake.problems, []);
+  await page.close();
+});
+
+test('a screen that grants less height caps the frame and the panel scrolls', async () => {
+  const { page, fake } = await harness.open(
+    backend({ load_state: loadedState({ favorites: eleven().slice(0, 5) }), set_popover_size: { width: 414, height: 420 } }),
+    { height: 700 },
+  );
+  await page.locator('.favorite-row').first().waitFor();
+  await page.waitForFunction(() => getComputedStyle(document.querySelector('.popover')).maxHeight === '420px');
+  const asked = (await fake.calls()).filter((call) => call.name === 'set_popover_size').at(-1).args;
+  assert.ok(asked.height > 420, `asked for ${asked.height}`);
+  const scrolls = await page.evaluate(() => {
+    const panel = document.querySelector('.panel');
+    return { frame: document.querySelector('.popover').getBoundingClientRect().height, scrolls: panel.scrollHeight > panel.clientHeight };
+  });
+  assert.deepEqual(scrolls, { frame: 420, scrolls: true });
+  assert.deepEqual(fake.problems, []);
   await page.close();
 });
