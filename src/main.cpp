@@ -1,6 +1,7 @@
 // The program: sets what Qt and its web engine read before they start, then hands the Qt
 // desktop to the application core.
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 #include <unistd.h>
 
@@ -48,6 +49,10 @@ int main(int argc, char** argv) {
   } else {
     unsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
   }
+
+  // The web engine's start-up settings dump is noise on every launch (QT_LOGGING_RULES can
+  // bring it back).
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
 
   quillmar::desktop::qt::register_app_scheme();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -1,7 +1,7 @@
 // The real program starts as this user's one instance and shows its embedded interface.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readdir, stat } from 'node:fs/promises';
+import { chmod, mkdir, readdir, stat } from 'node:fs/promises';
 import { join } from 'node:path';
 
 import { withDesktop } from './lib/desktop.mjs';
@@ -57,4 +57,15 @@ test('the scheme serves the channel script and answers not found for unknown pat
     } finally {
       await page.close();
     }
+  }));
+
+test('a runtime directory that others can enter is refused, and nothing starts', { timeout: 60_000 }, () =>
+  withDesktop(async (desktop) => {
+    const open = join(desktop.root, 'open-runtime');
+    await mkdir(open, { mode: 0o755 });
+    await chmod(open, 0o755);
+    const app = await desktop.launch({ env: { XDG_RUNTIME_DIR: open }, devtools: false });
+    assert.deepEqual(await app.exit(), { code: 101, signal: null });
+    assert.match(app.stderr, new RegExp(`the runtime directory ${open} is not private to this user`));
+    assert.deepEqual(await readdir(open), []);
   }));
