@@ -2,15 +2,6 @@
 
 namespace quillmar::desktop::qt {
 
-Status UnavailableGlobalShortcuts::register_shortcut(const std::string&,
-                                                     std::function<void(ShortcutEvent)>) {
-  return error("global shortcuts are not available yet");
-}
-Status UnavailableGlobalShortcuts::unregister_shortcut(const std::string&) {
-  return error("global shortcuts are not available yet");
-}
-bool UnavailableGlobalShortcuts::is_registered(const std::string&) { return false; }
-
 Result<std::optional<std::string>> UnavailableKeychain::get(const std::string&, const std::string&) {
   return error("the keychain is not available yet");
 }

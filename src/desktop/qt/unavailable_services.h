@@ -2,20 +2,11 @@
 // to have worked.
 #pragma once
 
-#include "desktop/global_shortcuts.h"
 #include "desktop/http_client.h"
 #include "desktop/keychain.h"
 #include "desktop/update_installer.h"
 
 namespace quillmar::desktop::qt {
-
-class UnavailableGlobalShortcuts final : public GlobalShortcuts {
- public:
-  Status register_shortcut(const std::string& accelerator,
-                           std::function<void(ShortcutEvent)> handler) override;
-  Status unregister_shortcut(const std::string& accelerator) override;
-  bool is_registered(const std::string& accelerator) override;
-};
 
 class UnavailableKeychain final : public Keychain {
  public:
