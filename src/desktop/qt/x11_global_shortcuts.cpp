@@ -1,5 +1,7 @@
 #include "desktop/qt/x11_global_shortcuts.h"
 
+#include "desktop/qt/x11_connection.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -21,6 +23,8 @@ namespace quillmar::desktop::qt {
 namespace {
 
 namespace accel = shell::shortcut;
+using x11::connection;
+using x11::root_window;
 
 constexpr std::uint8_t bad_access = 10;
 // X keycodes are the kernel's input codes plus 8; the web view derives KeyboardEvent.code from
@@ -73,16 +77,6 @@ std::optional<XKey> x_key(const std::string& accelerator) {
 
 constexpr std::uint16_t shortcut_modifiers =
     XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_4;
-
-xcb_connection_t* connection() {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t root_window(xcb_connection_t* c) {
-  auto screens = xcb_setup_roots_iterator(xcb_get_setup(c));
-  return screens.rem > 0 ? screens.data->root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
-}
 
 // The modifier bit NumLock sets on this server (Mod2 almost everywhere).
 std::uint16_t num_lock_mask(xcb_connection_t* c) {

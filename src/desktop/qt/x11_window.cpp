@@ -1,5 +1,7 @@
 #include "desktop/qt/x11_window.h"
 
+#include "desktop/qt/x11_connection.h"
+
 #include <QGuiApplication>
 
 #include <xcb/xcb.h>
@@ -10,16 +12,6 @@
 namespace quillmar::desktop::qt::x11 {
 
 namespace {
-
-xcb_connection_t* connection() {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t root_window(xcb_connection_t* c) {
-  auto screens = xcb_setup_roots_iterator(xcb_get_setup(c));
-  return screens.rem > 0 ? screens.data->root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
-}
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
   auto cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
