@@ -144,6 +144,14 @@ Status QtWindow::set_logical_size(double width, double height) {
   });
 }
 
+// Qt positions top-level windows in logical pixels, so nothing needs converting here.
+Status QtWindow::set_logical_position(double x, double y) {
+  return on_widget<void>([x, y](PopoverWindow& w) -> Status {
+    w.move(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+    return {};
+  });
+}
+
 Result<PhysicalSize> QtWindow::inner_size() {
   return on_widget<PhysicalSize>([](PopoverWindow& w) -> Result<PhysicalSize> {
     double scale = w.devicePixelRatioF();

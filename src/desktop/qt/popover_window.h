@@ -53,6 +53,7 @@ class QtWindow final : public Window {
   Status set_position(double x, double y) override;
   Status set_size(double width, double height) override;
   Status set_logical_size(double width, double height) override;
+  Status set_logical_position(double x, double y) override;
   Result<PhysicalSize> inner_size() override;
   Result<double> scale_factor() override;
   Status hide_application() override;

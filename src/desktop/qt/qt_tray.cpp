@@ -62,6 +62,19 @@ Status QtTray::build(TraySpec spec) {
   });
 }
 
+Result<std::optional<TrayIconRect>> QtTray::icon_rect(const std::string& id) {
+  return main_.call<std::optional<TrayIconRect>>(
+      [this, id]() -> Result<std::optional<TrayIconRect>> {
+        if (!icon_ || id != spec_.id) return error("no tray icon with the id " + id);
+        // Logical pixels; empty where the tray host does not say where the icon is.
+        QRect geometry = icon_->geometry();
+        if (geometry.isEmpty()) return std::optional<TrayIconRect>();
+        return std::optional<TrayIconRect>(TrayIconRect{
+            true, static_cast<double>(geometry.x()), static_cast<double>(geometry.y()),
+            static_cast<double>(geometry.width()), static_cast<double>(geometry.height())});
+      });
+}
+
 void QtTray::clicked(MouseButton button) {
   deliver(TrayIconEvent::Kind::Click, button, ButtonState::Down);
   deliver(TrayIconEvent::Kind::Click, button, ButtonState::Up);

@@ -17,6 +17,7 @@ class QtTray final : public Tray {
   explicit QtTray(MainThread& main);
   ~QtTray() override;
   Status build(TraySpec spec) override;
+  Result<std::optional<TrayIconRect>> icon_rect(const std::string& id) override;
   // Main thread: removes the icon (at exit).
   void remove();
 
