@@ -1,13 +1,19 @@
 #include "desktop/qt/popover_window.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QRegion>
+#include <QResizeEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWebEngineView>
+#include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
+#include "desktop/qt/x11_compositing.h"
 #include "desktop/qt/x11_window.h"
 
 namespace quillmar::desktop::qt {
@@ -41,7 +47,8 @@ PopoverWindow::PopoverWindow(const WindowConfig& config, QWebEngineProfile* prof
   if (config.always_on_top) flags |= Qt::WindowStaysOnTopHint;
   setWindowFlags(flags);
   setWindowTitle(QString::fromStdString(config.title));
-  if (config.transparent) setAttribute(Qt::WA_TranslucentBackground);
+  transparent_ = config.transparent;
+  if (transparent_) setAttribute(Qt::WA_TranslucentBackground);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -61,6 +68,56 @@ PopoverWindow::PopoverWindow(const WindowConfig& config, QWebEngineProfile* prof
   }
   // The native window exists from the start, hidden, so hints can be set before mapping.
   (void)winId();
+  lay_out_while_hidden();
+}
+
+// A hidden widget defers its layout and resize events until it is shown, and until then the web
+// view's page lays out at a stand-in size (100 x 30). Sizing the view now lets the hidden page
+// measure its content at its real width and ask for its height before the first show.
+void PopoverWindow::lay_out_while_hidden() {
+  if (isVisible() || !layout()) return;
+  // The native window too, or it is mapped at its old size and resized only afterwards.
+  if (QWindow* native = windowHandle()) native->resize(size());
+  layout()->activate();
+  for (QWidget* child : findChildren<QWidget*>()) {
+    QResizeEvent resized(child->size(), QSize());
+    QCoreApplication::sendEvent(child, &resized);
+  }
+}
+
+// The page rounds its frame by this many logical pixels on Linux (web/src/App.vue).
+constexpr int frame_corner_radius = 15;
+
+void PopoverWindow::shape_corners() {
+  cut_corners_ = transparent_ && !x11::compositing_manager_running();
+  apply_corner_mask();
+}
+
+void PopoverWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  apply_corner_mask();
+}
+
+// In logical pixels: Qt scales the shape by the device pixel ratio. Row by row, mirrored for
+// the four corners; a row keeps only the pixels wholly inside the page's curve, since a
+// partly covered one would show black through its transparent part.
+void PopoverWindow::apply_corner_mask() {
+  if (!cut_corners_) {
+    if (!mask().isEmpty()) clearMask();
+    return;
+  }
+  const int w = width();
+  const int h = height();
+  const int r = std::min({frame_corner_radius, w / 2, h / 2});
+  if (r <= 0) return;
+  QRegion shape(0, r, w, h - 2 * r);
+  for (int row = 0; row < r; ++row) {
+    double dy = r - (row + 0.5);
+    int inset = static_cast<int>(std::ceil(r - std::sqrt(static_cast<double>(r) * r - dy * dy)));
+    shape += QRegion(inset, row, w - 2 * inset, 1);
+    shape += QRegion(inset, h - 1 - row, w - 2 * inset, 1);
+  }
+  setMask(shape);
 }
 
 PopoverWindow::~PopoverWindow() = default;
@@ -91,6 +148,7 @@ Status QtWindow::show() {
       if (active != static_cast<std::uintptr_t>(w.winId())) previous_active_ = active;
     }
     x11::set_skip_taskbar_and_pager(static_cast<std::uintptr_t>(w.winId()));
+    w.shape_corners();
     w.show();
     w.raise();
     return {};
@@ -133,6 +191,7 @@ Status QtWindow::set_size(double width, double height) {
     double scale = w.devicePixelRatioF();
     w.setFixedSize(static_cast<int>(std::lround(width / scale)),
                    static_cast<int>(std::lround(height / scale)));
+    w.lay_out_while_hidden();
     return {};
   });
 }
@@ -140,6 +199,7 @@ Status QtWindow::set_size(double width, double height) {
 Status QtWindow::set_logical_size(double width, double height) {
   return on_widget<void>([width, height](PopoverWindow& w) -> Status {
     w.setFixedSize(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
+    w.lay_out_while_hidden();
     return {};
   });
 }

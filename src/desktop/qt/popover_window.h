@@ -30,14 +30,24 @@ class PopoverWindow final : public QWidget {
   PopoverPage& page() { return *page_; }
   // Called on the main thread when the window gains (true) or loses (false) the focus.
   void set_focus_handler(std::function<void(bool)> handler) { focus_handler_ = std::move(handler); }
+  // Main thread: gives the view and its page the window's size while the window is hidden.
+  void lay_out_while_hidden();
+  // Main thread, before showing: a transparent window whose corners nothing can composite
+  // (no compositing manager) gets them cut out with a rounded window shape instead.
+  void shape_corners();
 
  protected:
   bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void apply_corner_mask();
+
   QWebEngineView* view_;
   PopoverPage* page_;
   std::function<void(bool)> focus_handler_;
+  bool transparent_ = false;
+  bool cut_corners_ = false;
 };
 
 class QtWindow final : public Window {

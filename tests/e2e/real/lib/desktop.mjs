@@ -103,8 +103,11 @@ export class Launch {
 }
 
 export class Desktop {
-  /** `workArea`: "x, y, width, height" published as the root's _NET_WORKAREA, as a panel's desktop has. */
-  static async start({ workArea } = {}) {
+  /**
+   * `workArea`: "x, y, width, height" published as the root's _NET_WORKAREA, as a panel's desktop has.
+   * `trayAlign`: where along the top edge the tray host sits ("left", "center" or "right").
+   */
+  static async start({ workArea, trayAlign = 'right' } = {}) {
     if (!existsSync(PROGRAM)) {
       throw new Error(`no program at ${PROGRAM}: build it first (or set QUILLMAR_BIN)`);
     }
@@ -127,7 +130,7 @@ export class Desktop {
     desktop.display = display;
     desktop.trayer = spawn(
       'trayer',
-      ['--edge', 'top', '--align', 'right', '--widthtype', 'request', '--height', '24',
+      ['--edge', 'top', '--align', trayAlign, '--widthtype', 'request', '--height', '24',
        '--SetDockType', 'true', '--transparent', 'false'],
       { env: { PATH: process.env.PATH, DISPLAY: display }, stdio: 'ignore' },
     );

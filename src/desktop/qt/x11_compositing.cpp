@@ -1,0 +1,33 @@
+#include "desktop/qt/x11_compositing.h"
+
+#include "desktop/qt/x11_connection.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace quillmar::desktop::qt::x11 {
+
+bool compositing_manager_running() {
+  auto* c = connection();
+  if (!c) return true;
+  // The screen Qt opened: the one $DISPLAY names.
+  char* host = nullptr;
+  int display = 0;
+  int screen = 0;
+  if (!xcb_parse_display(nullptr, &host, &display, &screen)) screen = 0;
+  std::free(host);
+  std::string name = "_NET_WM_CM_S" + std::to_string(screen);
+  auto cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.c_str());
+  auto* atom = xcb_intern_atom_reply(c, cookie, nullptr);
+  if (!atom) return false;
+  auto owner_cookie = xcb_get_selection_owner(c, atom->atom);
+  std::free(atom);
+  auto* owner = xcb_get_selection_owner_reply(c, owner_cookie, nullptr);
+  bool running = owner && owner->owner != XCB_WINDOW_NONE;
+  std::free(owner);
+  return running;
+}
+
+}  // namespace quillmar::desktop::qt::x11
