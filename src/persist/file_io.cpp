@@ -132,7 +132,9 @@ Status write_file_atomically(const std::filesystem::path& dir, std::string_view 
   const auto target = dir / std::string(name);
   const auto temporary = dir / (std::string(name) + ".tmp");
 
-  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
+  // Non-blocking, so that a pipe in the temporary file's place fails the open instead of
+  // waiting for a reader; it changes nothing for a regular file.
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
   if (leftover == LeftoverTemporary::Remove) {
     if (auto removed = remove_file(temporary); !removed) return removed;
     flags |= O_EXCL;

@@ -15,8 +15,6 @@ namespace {
 using desktop::CommandRequest;
 using desktop::Reply;
 
-// The request does not tell which kind of body it carries, but every request with JSON arguments
-// hands out one shared empty raw body.
 Reply answer(const std::optional<MediaError>& failure) {
   if (failure) return Reply::error(media_error_text(*failure));
   return Reply::null();

@@ -92,6 +92,17 @@ TEST(AtomicWrite, TemporaryNameThatIsALinkIsNotFollowed) {
   EXPECT_EQ(dir.read("elsewhere"), "keep me");
 }
 
+TEST(AtomicWrite, PipeAtTheTemporaryNameDoesNotStallTheWrite) {
+  DataDir dir;
+  fs::create_directories(dir.path());
+  ASSERT_EQ(mkfifo((dir / "settings.json.tmp").c_str(), 0600), 0);
+  // Nobody reads the pipe: opening it to write must not wait for a reader.
+  EXPECT_FALSE(write_settings(dir.path(), changed()));
+  EXPECT_FALSE(dir.has("settings.json"));
+  ASSERT_TRUE(write_settings(dir.path(), changed()));
+  EXPECT_EQ(load_settings(dir.path()).settings, changed());
+}
+
 TEST(AtomicWrite, FailedMigrationWriteStillGivesTheMigratedRecord) {
   DataDir dir;
   const std::string v1 = R"({"schemaVersion":1,"shortcut":"A","seeded":true,"threeD":true})";
