@@ -1,5 +1,5 @@
-// What the popover looks like at its first show, on a bare X server (as under Xvfb) and with a
-// compositing manager (xcompmgr) running.
+// What the popover looks like at its first show: on a bare X server (as under Xvfb), with a
+// compositing manager (xcompmgr) running, and at scale 2.
 import { spawn, spawnSync } from 'node:child_process';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -9,9 +9,7 @@ import { waitFor, withDesktop } from './lib/desktop.mjs';
 import { connectPage } from './lib/page.mjs';
 
 const PANEL_HEIGHT = 24;
-const WORK_AREA = `0, ${PANEL_HEIGHT}, 1280, ${800 - PANEL_HEIGHT}`;
 const BACKDROP = '#3070a0';
-const SHOT = '/tmp/quillmar-e2e-popover-first-show.png';
 
 async function windowGeometry(desktop, id) {
   const info = await desktop.x(['xwininfo', '-id', id]);
@@ -32,22 +30,31 @@ async function pixels(desktop, file, points) {
 
 const HAVE_XCOMPMGR = spawnSync('sh', ['-c', 'command -v xcompmgr'], { stdio: 'ignore' }).status === 0;
 
-for (const { compositor, shaped } of [{ compositor: false, shaped: true }, { compositor: true, shaped: false }]) {
-  const where = compositor ? 'with a compositing manager' : 'without a compositing manager';
+const CASES = [
+  { where: 'without a compositing manager', compositor: false, scale: 1, width: 1280, height: 800 },
+  { where: 'with a compositing manager', compositor: true, scale: 1, width: 1280, height: 800 },
+  // Half a pixel of overflow is a whole device pixel here: enough for a scrollbar.
+  { where: 'at scale 2', compositor: false, scale: 2, width: 2560, height: 1600 },
+];
+
+for (const { where, compositor, scale, width, height } of CASES) {
+  const shaped = !compositor;
   test(`shown for the first time ${where}, the popover has its content's height, no scrollbar, and corners showing what lies behind`,
        { timeout: 90_000, skip: compositor && !HAVE_XCOMPMGR && 'xcompmgr is not installed' }, () =>
     withDesktop(async (desktop) => {
       await desktop.x(['xsetroot', '-solid', BACKDROP]);
       const manager = compositor ? spawn('xcompmgr', [], { env: desktop.env(), stdio: 'ignore' }) : null;
-      const app = await desktop.launch();
+      const app = await desktop.launch({ env: scale === 1 ? {} : { QT_SCALE_FACTOR: String(scale) } });
       const page = await connectPage(app);
       try {
         const popover = await desktop.popoverWindow();
         // Hidden since the start, the page has laid out at the window's width and asked for its height.
         const natural = await waitFor('the hidden popover to take the page\'s height', async () => {
-          const frame = await page.evaluate(`document.querySelector('.popover').scrollHeight`);
-          const { height } = await windowGeometry(desktop, popover);
-          return frame > 480 && height === frame && !(await desktop.isMapped(popover)) && height;
+          const { inner, frame } = await page.evaluate(
+            `({ inner: innerHeight, frame: document.querySelector('.popover').getBoundingClientRect().height })`);
+          const window = await windowGeometry(desktop, popover);
+          return inner > 480 && frame <= inner && window.height === inner * scale &&
+                 !(await desktop.isMapped(popover)) && inner;
         });
         assert.equal(await page.evaluate('document.visibilityState'), 'hidden');
 
@@ -55,15 +62,16 @@ for (const { compositor, shaped } of [{ compositor: false, shaped: true }, { com
         assert.deepEqual(await second.exit(), { code: 0, signal: null });
         await waitFor('the popover to show', () => desktop.isMapped(popover));
         const shown = await windowGeometry(desktop, popover);
-        assert.equal(shown.height, natural, 'mapped at the height the page asked for');
+        assert.equal(shown.height, natural * scale, 'mapped at the height the page asked for');
         await waitFor('the popover to be drawn', async () => (await desktop.brightness(popover)) > 0.05);
+        // A scrollbar takes its width from the box it scrolls.
         assert.deepEqual(await page.evaluate(`(() => {
           const panel = document.querySelector('.panel');
-          const root = document.scrollingElement;
-          return { innerHeight, panelScrolls: panel.scrollHeight > panel.clientHeight,
-                   pageScrolls: root.scrollHeight > root.clientHeight,
-                   lastRowInView: document.querySelector('.page').lastElementChild.getBoundingClientRect().bottom <= innerHeight };
-        })()`), { innerHeight: natural, panelScrolls: false, pageScrolls: false, lastRowInView: true });
+          const last = document.querySelector('.page').lastElementChild.getBoundingClientRect();
+          return { innerHeight, panelScrollbar: panel.offsetWidth - panel.clientWidth,
+                   pageScrollbar: innerWidth - document.documentElement.clientWidth,
+                   lastRowInView: last.bottom <= panel.getBoundingClientRect().bottom };
+        })()`), { innerHeight: natural, panelScrollbar: 0, pageScrollbar: 0, lastRowInView: true });
 
         // Without a compositing manager transparent pixels would show black, so the window's own
         // shape cuts the corners; with one, the window is left unshaped and its corners composited.
@@ -72,7 +80,8 @@ for (const { compositor, shaped } of [{ compositor: false, shaped: true }, { com
         if (compositor) return;  // (a picture of the root window then shows only the manager's backdrop)
         const whole = join(desktop.root, 'screen.png');
         await desktop.screenshot(whole);
-        await desktop.x(['convert', whole, '-crop', `${shown.width}x${shown.height}+${shown.x}+${shown.y}`, SHOT]);
+        await desktop.x(['convert', whole, '-crop', `${shown.width}x${shown.height}+${shown.x}+${shown.y}`,
+                         `/tmp/quillmar-e2e-popover-first-show-scale${scale}.png`]);
         const right = shown.x + shown.width - 1;
         const bottom = shown.y + shown.height - 1;
         assert.deepEqual(await pixels(desktop, whole, [[shown.x, shown.y], [right, shown.y], [shown.x, bottom], [right, bottom]]),
@@ -83,5 +92,5 @@ for (const { compositor, shaped } of [{ compositor: false, shaped: true }, { com
         await page.close();
         manager?.kill('SIGTERM');
       }
-    }, { workArea: WORK_AREA }));
+    }, { screen: `${width}x${height}`, workArea: `0, ${PANEL_HEIGHT}, ${width}, ${height - PANEL_HEIGHT}` }));
 }

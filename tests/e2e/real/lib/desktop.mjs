@@ -42,11 +42,11 @@ async function freePort() {
   return port;
 }
 
-function startXvfb() {
+function startXvfb(screen) {
   // -displayfd: the server picks a free display and writes its number once it accepts clients.
   const xvfb = spawn(
     'Xvfb',
-    ['-displayfd', '3', '-screen', '0', '1280x800x24', '-nolisten', 'tcp', '-noreset'],
+    ['-displayfd', '3', '-screen', '0', `${screen}x24`, '-nolisten', 'tcp', '-noreset'],
     { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] },
   );
   return new Promise((resolve, reject) => {
@@ -106,8 +106,9 @@ export class Desktop {
   /**
    * `workArea`: "x, y, width, height" published as the root's _NET_WORKAREA, as a panel's desktop has.
    * `trayAlign`: where along the top edge the tray host sits ("left", "center" or "right").
+   * `screen`: the display's size in pixels, "WIDTHxHEIGHT".
    */
-  static async start({ workArea, trayAlign = 'right' } = {}) {
+  static async start({ workArea, trayAlign = 'right', screen = '1280x800' } = {}) {
     if (!existsSync(PROGRAM)) {
       throw new Error(`no program at ${PROGRAM}: build it first (or set QUILLMAR_BIN)`);
     }
@@ -125,7 +126,7 @@ export class Desktop {
     await writeFile(opener, `#!/bin/sh\nprintf '%s\\n' "$@" >> '${desktop.openedFile}'\n`);
     await chmod(opener, 0o755);
 
-    const { xvfb, display } = await startXvfb();
+    const { xvfb, display } = await startXvfb(screen);
     desktop.xvfb = xvfb;
     desktop.display = display;
     desktop.trayer = spawn(
