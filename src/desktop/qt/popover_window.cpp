@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QRegion>
 #include <QResizeEvent>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -21,6 +21,9 @@ namespace quillmar::desktop::qt {
 namespace {
 
 constexpr const char* window_gone_text = "window not found";
+
+// The page rounds its frame by this many logical pixels on Linux (web/src/App.vue).
+constexpr int frame_corner_radius = 15;
 
 // Qt places windows in logical pixels; the seam speaks physical ones. The scale is that of
 // the screen holding the physical point (physical = logical * device pixel ratio).
@@ -85,9 +88,6 @@ void PopoverWindow::lay_out_while_hidden() {
   }
 }
 
-// The page rounds its frame by this many logical pixels on Linux (web/src/App.vue).
-constexpr int frame_corner_radius = 15;
-
 void PopoverWindow::shape_corners() {
   cut_corners_ = transparent_ && !x11::compositing_manager_running();
   apply_corner_mask();
@@ -99,8 +99,8 @@ void PopoverWindow::resizeEvent(QResizeEvent* event) {
 }
 
 // In logical pixels: Qt scales the shape by the device pixel ratio. Row by row, mirrored for
-// the four corners; a row keeps only the pixels wholly inside the page's curve, since a
-// partly covered one would show black through its transparent part.
+// the four corners; a row starts where the page's curve is at the row's middle, so that few
+// partly covered pixels (which show black through their transparent part) remain.
 void PopoverWindow::apply_corner_mask() {
   if (!cut_corners_) {
     if (!mask().isEmpty()) clearMask();
