@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "app/app_context.h"
 #include "app/run.h"
 #include "app/setup_app.h"
+#include "build_settings.h"
 #include "links/request/link_handling.h"
 #include "shell/pending_roll_delivery.h"
 #include "shell/updates/updater_config.h"
@@ -111,6 +114,37 @@ TEST(LinkHolding, WithoutALaunchRequestTheEarlierLinkIsActedOn) {
   open_url(*app.desktop, "quillmar://roll/1d4");
   app.start();
   EXPECT_EQ(pending(*app.desktop), R"({"kind":"roll","expression":"1d4"})");
+}
+
+// The held request waits for the saved switch and favourites: a launch that asks for a roll
+// while links are switched off only opens the popover.
+TEST(LinkHolding, TheHeldRequestIsDecidedWithTheSavedSwitchAndFavourites) {
+  struct Case {
+    std::vector<std::string> launch;
+    bool allow_links;
+    std::string pending;
+    std::vector<std::string> events;
+  };
+  const std::vector<Case> cases = {
+      {{"favorite", "FIREBALL"}, true, R"({"kind":"favorite","id":"f","source":"link"})", delivered},
+      {{"roll", "2d6+3"}, false, "none", {"popover-visibility true"}},
+      {{"favorite", "Nobody"}, false, "none", {"popover-visibility true"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.launch.front() + " " + c.launch.back());
+    UnstartedApp app(c.launch);
+    auto dir = app.home.path() / ".local" / "share" / std::string(build::identifier);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "settings.json", std::ios::binary)
+        << R"({"schemaVersion":2,"shortcut":"Alt+Shift+D","seeded":true,"allowLinks":)"
+        << (c.allow_links ? "true" : "false") << "}";
+    std::ofstream(dir / "favorites.json", std::ios::binary)
+        << R"({"schemaVersion":1,"favorites":[{"id":"f","name":"Fireball","expression":"8d6","mode":"normal"}]})";
+    app.start();
+    EXPECT_EQ(pending(*app.desktop), c.pending);
+    EXPECT_EQ(link_events(*app.desktop), c.events);
+    EXPECT_EQ(last_rejection(*app.desktop), "none");
+  }
 }
 
 TEST(LinkHolding, ARefusedLaunchCommandLineIsRecordedWithAllItsBytes) {
