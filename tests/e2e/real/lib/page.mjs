@@ -15,7 +15,9 @@ export async function connectPage(launch) {
   });
   const client = await CDP({ host, port: launch.port, target: target.id });
   const page = new Page(client);
-  await waitFor('the page to load', async () => (await page.evaluate('document.readyState')) === 'complete');
+  // The target can still be showing its initial empty document (no head) before the page's own.
+  await waitFor('the page to load', () =>
+    page.evaluate(`document.readyState === 'complete' && location.protocol === 'app:' && document.head !== null`));
   return page;
 }
 
