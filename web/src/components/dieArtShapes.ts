@@ -139,7 +139,3 @@ export const DIE_LAYERS: Readonly<Record<DieFaces, readonly Layer[]>> = {
     },
   ],
 };
-
-export function isDieFaces(value: unknown): value is DieFaces {
-  return typeof value === 'number' && value in DIE_LAYERS;
-}

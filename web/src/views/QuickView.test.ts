@@ -4,7 +4,9 @@ import { createPinia, setActivePinia } from 'pinia';
 import { nextTick } from 'vue';
 import QuickView from './QuickView.vue';
 import { createFakeBridge, setBridge } from '../ipc/fake';
+import { performRoll } from '../roll';
 import { useBuilderStore } from '../stores/builder';
+import { useDiceStore } from '../stores/dice';
 import { useFavoritesStore, type Favorite } from '../stores/favorites';
 import { useSessionStore } from '../stores/session';
 
@@ -313,6 +315,56 @@ describe('requests from the frame', () => {
     await flushPromises();
     expect(session.favoriteRequest).toBeNull();
     expect(session.rollCount).toBe(2);
+  });
+});
+
+describe('scrolling the card into view', () => {
+  function scrolls() {
+    const scrolled: (ScrollIntoViewOptions | boolean | undefined)[] = [];
+    const spy = vi.fn(function (this: Element, options?: ScrollIntoViewOptions | boolean) {
+      if (this.querySelector('.last-roll')) scrolled.push(options);
+    });
+    Object.defineProperty(HTMLElement.prototype, 'scrollIntoView', { value: spy, configurable: true, writable: true });
+    return scrolled;
+  }
+
+  afterEach(() => {
+    delete (HTMLElement.prototype as Partial<HTMLElement>).scrollIntoView;
+  });
+
+  it.each<[string, (view: VueWrapper) => Promise<void>, number]>([
+    ['after a roll', async (view) => {
+      dice.faces.push(4);
+      await view.findAll('.die-button')[0]!.trigger('click');
+    }, 1],
+    ['not after a refused roll', async () => {
+      key('1');
+    }, 0],
+    ['when the dice tray becomes visible', async () => {
+      useDiceStore().plan = { pieces: [{ faces: 6, value: 3, dimmed: false, part: null }], more: 0, seed: 1 };
+    }, 1],
+  ])('%s', async (_, act, times) => {
+    const scrolled = scrolls();
+    const view = page([{ id: 'bad', name: 'Bad', expression: '1d7', mode: 'normal' }]);
+    await flushPromises();
+    expect(scrolled).toEqual([]);
+    await act(view);
+    await flushPromises();
+    expect(scrolled).toEqual(Array(times).fill({ block: 'nearest' }));
+  });
+
+  it('on arrival when a last result exists', async () => {
+    const scrolled = scrolls();
+    dice.faces.push(4);
+    page([]);
+    await flushPromises();
+    expect(scrolled).toEqual([]);
+    wrapper?.unmount();
+    dice.faces.push(2);
+    await performRoll({ name: '', expression: '1d6', mode: 'normal' });
+    wrapper = mount(QuickView, { attachTo: document.body });
+    await flushPromises();
+    expect(scrolled).toEqual([{ block: 'nearest' }]);
   });
 });
 
