@@ -10,6 +10,8 @@ describe('mix', () => {
     ['#D67A3E', '#FFFFFF', 0.66, '#f1d2bd'], // upper-case input, lower-case output
     ['#402f26', '#ffffff', 0.1, '#53443c'],
     ['#402f26', '#000000', 0.2, '#33261e'],
+    // 31.5, 59.5, 115.5 exactly; in floating point each product falls just short of the half.
+    ['#000000', '#2d55a5', 0.7, '#203c74'],
   ])('%s toward %s by %s is %s', (a, b, t, expected) => {
     expect(mix(a, b, t)).toBe(expected);
   });

@@ -25,7 +25,9 @@ export function toHex(rgb: Rgb): string {
 export function mix(a: string, b: string, t: number): string {
   const from = parseHex(a);
   const to = parseHex(b);
-  return toHex(from.map((channel, i) => Math.floor(channel + ((to[i] ?? 0) - channel) * t + 0.5)) as unknown as Rgb);
+  // Rounded to a millionth first: 45 × 0.7 is 31.499999999999996 in floating point, not the half it is.
+  const rounded = (value: number) => Math.floor(Number(value.toFixed(6)) + 0.5);
+  return toHex(from.map((channel, i) => rounded(channel + ((to[i] ?? 0) - channel) * t)) as unknown as Rgb);
 }
 
 function linear(channel: number): number {
