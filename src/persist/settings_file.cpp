@@ -86,15 +86,9 @@ Status write_settings(const std::filesystem::path& dir, const Settings& settings
 std::optional<Settings> read_current_settings(const std::filesystem::path& dir) {
   auto file = read_whole_file(dir / settings_file_name);
   if (file.kind != FileRead::Kind::Read) return std::nullopt;
-  auto parsed = parse_persisted_json(file.bytes);
-  if (!parsed || !parsed->is_object()) return std::nullopt;
-  auto found = parsed->find("schemaVersion");
-  if (found == parsed->end() || whole_number(*found) != current_settings_version) {
-    return std::nullopt;
-  }
-  auto settings = parse_settings(*parsed);
-  if (!settings) return std::nullopt;
-  return std::move(settings.value());
+  auto decoded = decode_settings_file(file.bytes);
+  if (decoded.outcome != DecodedSettings::Outcome::Current) return std::nullopt;
+  return std::move(decoded.settings);
 }
 
 }  // namespace quillmar::persist
