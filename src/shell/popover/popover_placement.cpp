@@ -17,9 +17,10 @@ using MaybeMonitor = std::optional<desktop::Monitor>;
 // primary monitor's top-right pixel. None: no primary monitor to fall back on.
 Result<std::optional<desktop::ScreenRect>> anchor_before_any_click(desktop::App& app) {
   auto icon = app.tray().icon_rect(std::string(tray_icon_id));
+  // Both paths need the primary monitor: its scale for the icon, its corner as the fallback.
+  auto primary = app.monitors().primary();
+  if (!primary) return error(primary.error());
   if (icon && icon->has_value()) {
-    auto primary = app.monitors().primary();
-    if (!primary) return error(primary.error());
     double scale = primary->has_value() ? (*primary)->scale_factor : 1.0;
     auto converted = to_physical(**icon, scale);
     auto monitors = list_monitor_rects(app);
@@ -28,8 +29,6 @@ Result<std::optional<desktop::ScreenRect>> anchor_before_any_click(desktop::App&
       return std::optional<desktop::ScreenRect>(converted);
     }
   }
-  auto primary = app.monitors().primary();
-  if (!primary) return error(primary.error());
   if (!primary->has_value()) return std::optional<desktop::ScreenRect>();
   const auto& bounds = (*primary)->bounds;
   return std::optional<desktop::ScreenRect>(
