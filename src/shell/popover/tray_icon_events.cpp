@@ -32,11 +32,10 @@ void button_down(desktop::App& app) {
 
 void button_up(desktop::App& app, const desktop::TrayIconEvent& event) {
   auto anchor = click_anchor(app, event);
-  auto& state = app.state<PopoverState>();
-  state.lock()->anchor = anchor;
   std::optional<bool> open_at_press;
   {
-    auto popover = state.lock();
+    auto popover = app.state<PopoverState>().lock();
+    popover->anchor = anchor;
     open_at_press = popover->open_at_press;
     popover->open_at_press.reset();
   }
