@@ -1,13 +1,10 @@
 // The forms of a take_pending_roll reply that the interface accepts.
+import { isRecord } from '../stores/readers';
 
 export type PendingRequest =
   | { kind: 'favorite'; id: string; source: 'shortcut' | 'link' }
   | { kind: 'roll'; expression: string }
   | { kind: 'not_understood' };
-
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 /** The request in `reply`, or null for null and for every other form (extra keys are ignored). */
 export function readPendingRoll(reply: unknown): PendingRequest | null {
