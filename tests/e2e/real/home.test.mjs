@@ -3,33 +3,11 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { waitFor, withDesktop } from './lib/desktop.mjs';
+import { PANEL_HEIGHT, waitFor, withDesktop } from './lib/desktop.mjs';
 import { connectPage } from './lib/page.mjs';
 
-const PANEL_HEIGHT = 24;
 const SHOT_BEFORE = '/tmp/quillmar-real-home.png';
 const SHOT_AFTER = '/tmp/quillmar-real-home-rolled.png';
-
-async function trayIconCentre(desktop) {
-  return waitFor('the tray icon', async () => {
-    const tree = await desktop.x(['xwininfo', '-root', '-tree']);
-    const match = typeof tree === 'string' &&
-      tree.match(/"quillmar": \("quillmar" "quillmar"\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)/);
-    if (!match) return null;
-    const [width, height, x, y] = match.slice(1).map(Number);
-    return y >= 0 && y < PANEL_HEIGHT ? { x: x + Math.floor(width / 2), y: y + Math.floor(height / 2) } : null;
-  });
-}
-
-/** A picture of the screen inside the popover window. */
-async function shoot(desktop, popover, file) {
-  const info = await desktop.x(['xwininfo', '-id', popover]);
-  const number = (label) => Number(info.match(new RegExp(`${label}:\\s+(-?\\d+)`))[1]);
-  const whole = `${file}.screen.png`;
-  await desktop.screenshot(whole);
-  await desktop.x(['convert', whole, '-crop',
-    `${number('Width')}x${number('Height')}+${number('Absolute upper-left X')}+${number('Absolute upper-left Y')}`, file]);
-}
 
 test('the home page loads its state through the real channel and rolls a quick die', { timeout: 90_000 }, () =>
   withDesktop(async (desktop) => {
@@ -43,7 +21,7 @@ test('the home page loads its state through the real channel and rolls a quick d
       assert.equal(await page.evaluate(`document.querySelector('h1').textContent`), 'Quillmar');
 
       const popover = await desktop.popoverWindow();
-      const icon = await trayIconCentre(desktop);
+      const icon = await desktop.trayIconCentre();
       await desktop.x(['xdotool', 'mousemove', String(icon.x), String(icon.y), 'click', '1']);
       await waitFor('the popover to show', () => desktop.isMapped(popover));
       // The window follows the page's size request.
@@ -54,7 +32,7 @@ test('the home page loads its state through the real channel and rolls a quick d
       });
       await waitFor('the popover to be drawn', async () => (await desktop.brightness(popover)) > 0.05);
       const drawnBefore = await desktop.brightness(popover);
-      await shoot(desktop, popover, SHOT_BEFORE);
+      await desktop.shootWindow(popover, SHOT_BEFORE);
 
       await page.evaluate(`document.querySelector('[aria-label="Roll d20"]').click()`);
       const card = await waitFor('the result card', () => page.evaluate(`(() => {
@@ -74,7 +52,7 @@ test('the home page loads its state through the real channel and rolls a quick d
         (await page.evaluate(`document.querySelector('[aria-live="polite"]').textContent`)) === `1d20: ${total}. ${total}.`);
       // The card with its result on screen, not only in the page.
       await waitFor('the result to be drawn', async () => Math.abs((await desktop.brightness(popover)) - drawnBefore) > 0.001);
-      await shoot(desktop, popover, SHOT_AFTER);
+      await desktop.shootWindow(popover, SHOT_AFTER);
     } finally {
       await page.close();
     }

@@ -5,18 +5,10 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 
-import { waitFor, withDesktop } from './lib/desktop.mjs';
+import { PANEL_HEIGHT, waitFor, withDesktop } from './lib/desktop.mjs';
 import { connectPage } from './lib/page.mjs';
 
-const PANEL_HEIGHT = 24;
 const BACKDROP = '#3070a0';
-
-async function windowGeometry(desktop, id) {
-  const info = await desktop.x(['xwininfo', '-id', id]);
-  const number = (label) => Number(info.match(new RegExp(`${label}:\\s+(-?\\d+)`))[1]);
-  return { x: number('Absolute upper-left X'), y: number('Absolute upper-left Y'),
-           width: number('Width'), height: number('Height') };
-}
 
 /** The colours of the pixels of picture `file` at `points` ([x, y] pairs), as "#rrggbb". */
 async function pixels(desktop, file, points) {
@@ -52,7 +44,7 @@ for (const { where, compositor, scale, width, height } of CASES) {
         const natural = await waitFor('the hidden popover to take the page\'s height', async () => {
           const { inner, frame } = await page.evaluate(
             `({ inner: innerHeight, frame: document.querySelector('.popover').getBoundingClientRect().height })`);
-          const window = await windowGeometry(desktop, popover);
+          const window = await desktop.windowGeometry(popover);
           return inner > 480 && frame <= inner && window.height === inner * scale &&
                  !(await desktop.isMapped(popover)) && inner;
         });
@@ -61,7 +53,7 @@ for (const { where, compositor, scale, width, height } of CASES) {
         const second = await desktop.launch({ devtools: false });
         assert.deepEqual(await second.exit(), { code: 0, signal: null });
         await waitFor('the popover to show', () => desktop.isMapped(popover));
-        const shown = await windowGeometry(desktop, popover);
+        const shown = await desktop.windowGeometry(popover);
         assert.equal(shown.height, natural * scale, 'mapped at the height the page asked for');
         await waitFor('the popover to be drawn', async () => (await desktop.brightness(popover)) > 0.05);
         // A scrollbar takes its width from the box it scrolls.

@@ -4,48 +4,12 @@ import { spawn } from 'node:child_process';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { waitFor, withDesktop } from './lib/desktop.mjs';
+import { PANEL_HEIGHT, waitFor, withDesktop } from './lib/desktop.mjs';
 import { connectPage } from './lib/page.mjs';
 
-const PANEL_HEIGHT = 24;
 const SCREEN_WIDTH = 1280;
 const WORK_AREA = `0, ${PANEL_HEIGHT}, ${SCREEN_WIDTH}, ${800 - PANEL_HEIGHT}`;
 const MARGIN = 8;
-
-/** The icon's rectangle on the screen, once the tray host has docked it. */
-async function trayIconRect(desktop) {
-  return waitFor('the tray icon', async () => {
-    const tree = await desktop.x(['xwininfo', '-root', '-tree']);
-    const match = typeof tree === 'string' &&
-      tree.match(/"quillmar": \("quillmar" "quillmar"\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)/);
-    if (!match) return null;
-    const [width, height, x, y] = match.slice(1).map(Number);
-    // Docked: inside the panel at the top of the screen.
-    return y >= 0 && y < PANEL_HEIGHT ? { x, y, width, height } : null;
-  });
-}
-
-/** The icon's centre on the screen, once the tray host has docked it. */
-async function trayIconCentre(desktop) {
-  const icon = await trayIconRect(desktop);
-  return { x: icon.x + Math.floor(icon.width / 2), y: icon.y + Math.floor(icon.height / 2) };
-}
-
-/** Where X has window `id`: its top-left corner and size. */
-async function windowGeometry(desktop, id) {
-  const info = await desktop.x(['xwininfo', '-id', id]);
-  const number = (label) => Number(info.match(new RegExp(`${label}:\\s+(-?\\d+)`))[1]);
-  return { x: number('Absolute upper-left X'), y: number('Absolute upper-left Y'),
-           width: number('Width'), height: number('Height') };
-}
-
-/** A picture of the screen inside window `id`, kept at `file`. */
-async function shootWindow(desktop, id, file) {
-  const { x, y, width, height } = await windowGeometry(desktop, id);
-  const whole = `${file}.screen.png`;
-  await desktop.screenshot(whole);
-  await desktop.x(['convert', whole, '-crop', `${width}x${height}+${x}+${y}`, file]);
-}
 
 /** Another X client's window (an xmessage), for taking the focus away; stopped by `close`. */
 async function otherWindow(desktop) {
@@ -59,7 +23,7 @@ async function otherWindow(desktop) {
 
 /** Opens the tray menu with a right click; resolves once it is on the screen. */
 async function openMenu(desktop) {
-  const icon = await trayIconCentre(desktop);
+  const icon = await desktop.trayIconCentre();
   const windowsBefore = await desktop.x(['xwininfo', '-root', '-children']);
   await desktop.x(['xdotool', 'mousemove', String(icon.x), String(icon.y), 'click', '3']);
   // The menu is a new mapped top-level window of the program.
@@ -86,15 +50,14 @@ test('a left click on the tray icon shows the popover below it, another hides it
     const page = await connectPage(await desktop.launch());
     try {
       const popover = await desktop.popoverWindow();
-      const icon = await trayIconCentre(desktop);
+      const icon = await desktop.trayIconCentre();
       // Two clicks close together in time and place are a double click, which toggles nothing:
       // the second one lands on the icon's other side.
       const click = (dx) => desktop.x(['xdotool', 'mousemove', String(icon.x + dx), String(icon.y), 'click', '1']);
 
       await click(-7);
       await waitFor('the popover to show', () => desktop.isMapped(popover));
-      const geometry = await desktop.x(['xwininfo', '-id', popover]);
-      const top = Number(geometry.match(/Absolute upper-left Y:\s+(-?\d+)/)[1]);
+      const { y: top } = await desktop.windowGeometry(popover);
       assert.ok(top >= PANEL_HEIGHT, `the popover (top ${top}) sits below the panel`);
 
       await click(7);
@@ -130,7 +93,7 @@ for (const { align, expected } of PLACEMENTS) {
        { timeout: 90_000 }, () =>
     withDesktop(async (desktop) => {
       const placedUnderIcon = async (popover, icon, how) => {
-        const shown = await windowGeometry(desktop, popover);
+        const shown = await desktop.windowGeometry(popover);
         const centred = Math.round(icon.x + icon.width / 2 - shown.width / 2);
         const clamped = Math.max(Math.min(centred, SCREEN_WIDTH - MARGIN - shown.width), MARGIN);
         assert.equal(clamped, expected(centred, shown.width), `the ${align} case is the one meant`);
@@ -142,19 +105,19 @@ for (const { align, expected } of PLACEMENTS) {
       const first = await desktop.launch();
       await (await connectPage(first)).close();
       let popover = await desktop.popoverWindow();
-      let icon = await trayIconRect(desktop);
+      let icon = await desktop.trayIconRect();
       const second = await desktop.launch({ devtools: false });
       assert.deepEqual(await second.exit(), { code: 0, signal: null });
       await waitFor('the popover to show', () => desktop.isMapped(popover));
       await placedUnderIcon(popover, icon, 'from the icon\'s own rectangle');
       await waitFor('the popover to be drawn', async () => (await desktop.brightness(popover)) > 0.05);
-      await shootWindow(desktop, popover, `/tmp/quillmar-e2e-tray-${align}.png`);
+      await desktop.shootWindow(popover, `/tmp/quillmar-e2e-tray-${align}.png`);
       await first.stop();
 
       // A new run, shown by a click: anchored at the rectangle the click reports.
       await (await connectPage(await desktop.launch())).close();
       popover = await desktop.popoverWindow();
-      icon = await trayIconRect(desktop);
+      icon = await desktop.trayIconRect();
       await desktop.x(['xdotool', 'mousemove', String(icon.x + Math.floor(icon.width / 2)),
                        String(icon.y + Math.floor(icon.height / 2)), 'click', '1']);
       await waitFor('the popover to show at the click', () => desktop.isMapped(popover));
@@ -180,7 +143,7 @@ test('giving the focus to another window hides the popover', { timeout: 90_000 }
     try {
       const events = await recordEvents(page, ['popover-visibility']);
       const popover = await desktop.popoverWindow();
-      const icon = await trayIconCentre(desktop);
+      const icon = await desktop.trayIconCentre();
       await desktop.x(['xdotool', 'mousemove', String(icon.x), String(icon.y), 'click', '1']);
       await waitFor('the popover to show', () => desktop.isMapped(popover));
       // A focus loss within 150 ms of showing is ignored: then the focus comes back for another try
@@ -218,7 +181,7 @@ for (const [index, item] of [[2, 'settings'], [3, 'diagnostics']]) {
           return seen.length >= 2 && seen;
         }), [['popover-visibility', 'true'], ['navigate', JSON.stringify(item)]]);
         await waitFor('the popover to show', () => desktop.isMapped(popover));
-        const shown = await windowGeometry(desktop, popover);
+        const shown = await desktop.windowGeometry(popover);
         assert.equal(shown.y, PANEL_HEIGHT + MARGIN);
       } finally {
         await page.close();

@@ -16,6 +16,9 @@ const repo = fileURLToPath(new URL('../../../../', import.meta.url));
 /** The program under test: $QUILLMAR_BIN, else the default build's. */
 export const PROGRAM = process.env.QUILLMAR_BIN ?? join(repo, 'build/default/quillmar');
 
+/** The height of the tray host's panel along the top edge of the screen. */
+export const PANEL_HEIGHT = 24;
+
 /** Waits for `probe` to return a truthy value; fails with `what` after `ms`. */
 export async function waitFor(what, probe, ms = 20_000) {
   const deadline = Date.now() + ms;
@@ -131,7 +134,7 @@ export class Desktop {
     desktop.display = display;
     desktop.trayer = spawn(
       'trayer',
-      ['--edge', 'top', '--align', trayAlign, '--widthtype', 'request', '--height', '24',
+      ['--edge', 'top', '--align', trayAlign, '--widthtype', 'request', '--height', String(PANEL_HEIGHT),
        '--SetDockType', 'true', '--transparent', 'false'],
       { env: { PATH: process.env.PATH, DISPLAY: display }, stdio: 'ignore' },
     );
@@ -191,6 +194,32 @@ export class Desktop {
     });
   }
 
+  /** Where X has window `windowId`: its top-left corner on the screen and its size. */
+  async windowGeometry(windowId) {
+    const info = await this.x(['xwininfo', '-id', windowId]);
+    const number = (label) => Number(info.match(new RegExp(`${label}:\\s+(-?\\d+)`))[1]);
+    return { x: number('Absolute upper-left X'), y: number('Absolute upper-left Y'),
+             width: number('Width'), height: number('Height') };
+  }
+
+  /** The program's tray icon rectangle on the screen, once the tray host has docked it in its panel. */
+  async trayIconRect() {
+    return waitFor('the tray icon', async () => {
+      const tree = await this.x(['xwininfo', '-root', '-tree']);
+      const match = typeof tree === 'string' &&
+        tree.match(/"quillmar": \("quillmar" "quillmar"\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)/);
+      if (!match) return null;
+      const [width, height, x, y] = match.slice(1).map(Number);
+      return y >= 0 && y < PANEL_HEIGHT ? { x, y, width, height } : null;
+    });
+  }
+
+  /** The tray icon's centre on the screen, once docked. */
+  async trayIconCentre() {
+    const icon = await this.trayIconRect();
+    return { x: icon.x + Math.floor(icon.width / 2), y: icon.y + Math.floor(icon.height / 2) };
+  }
+
   async isMapped(windowId) {
     const info = await this.x(['xwininfo', '-id', windowId]);
     return typeof info === 'string' && /Map State: IsViewable/.test(info);
@@ -200,11 +229,18 @@ export class Desktop {
     await run('import', ['-window', 'root', file], { env: this.env() });
   }
 
+  /** A picture of the screen inside window `windowId`, kept at `file`. */
+  async shootWindow(windowId, file) {
+    const { x, y, width, height } = await this.windowGeometry(windowId);
+    const whole = `${file}.screen.png`;
+    await this.screenshot(whole);
+    await this.x(['convert', whole, '-crop', `${width}x${height}+${x}+${y}`, file]);
+  }
+
   /** Mean brightness (0 to 1) of what the screen shows inside window `windowId`. */
   async brightness(windowId) {
-    const info = await this.x(['xwininfo', '-id', windowId]);
-    const number = (label) => Number(info.match(new RegExp(`${label}:\\s+(-?\\d+)`))[1]);
-    const crop = `${number('Width')}x${number('Height')}+${number('Absolute upper-left X')}+${number('Absolute upper-left Y')}`;
+    const { x, y, width, height } = await this.windowGeometry(windowId);
+    const crop = `${width}x${height}+${x}+${y}`;
     const { stdout } = await run('sh', ['-c', `import -window root -crop ${crop} png:- | convert png:- -format '%[fx:mean]' info:`],
                                  { env: this.env() });
     return Number(stdout);
