@@ -75,6 +75,14 @@ std::optional<XKey> x_key(const std::string& accelerator) {
   return XKey{static_cast<std::uint8_t>(position->code + evdev_offset), modifiers};
 }
 
+// The grab of this key with these modifiers, or end().
+template <class Grabs>
+auto find_grab(Grabs& grabs, std::uint8_t keycode, std::uint16_t modifiers) {
+  return std::find_if(grabs.begin(), grabs.end(), [&](const auto& g) {
+    return g.keycode == keycode && g.modifiers == modifiers;
+  });
+}
+
 constexpr std::uint16_t shortcut_modifiers =
     XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_4;
 
@@ -149,9 +157,7 @@ Status X11GlobalShortcuts::unregister_shortcut(const std::string& accelerator) {
 bool X11GlobalShortcuts::is_registered(const std::string& accelerator) {
   auto held = main_.call<bool>([this, accelerator]() -> Result<bool> {
     auto key = x_key(accelerator);
-    return key && std::any_of(grabs_.begin(), grabs_.end(), [&](const Grab& g) {
-             return g.keycode == key->keycode && g.modifiers == key->modifiers;
-           });
+    return key && find_grab(grabs_, key->keycode, key->modifiers) != grabs_.end();
   });
   return held && *held;
 }
@@ -164,10 +170,8 @@ Status X11GlobalShortcuts::grab(const std::string& accelerator,
   if (!c) return error(no_x11_text);
   xcb_window_t root = root_window(c);
   if (root == XCB_WINDOW_NONE) return error(no_x11_text);
-  for (const auto& held : grabs_) {
-    if (held.keycode == key->keycode && held.modifiers == key->modifiers) {
-      return error("the shortcut is already registered");
-    }
+  if (find_grab(grabs_, key->keycode, key->modifiers) != grabs_.end()) {
+    return error("the shortcut is already registered");
   }
 
   std::vector<std::uint16_t> grabbed;
@@ -203,9 +207,7 @@ Status X11GlobalShortcuts::grab(const std::string& accelerator,
 Status X11GlobalShortcuts::ungrab(const std::string& accelerator) {
   auto key = x_key(accelerator);
   if (!key) return error("the accelerator does not parse");
-  auto held = std::find_if(grabs_.begin(), grabs_.end(), [&](const Grab& g) {
-    return g.keycode == key->keycode && g.modifiers == key->modifiers;
-  });
+  auto held = find_grab(grabs_, key->keycode, key->modifiers);
   if (held == grabs_.end()) return error("the shortcut is not registered");
   grabs_.erase(held);
   if (auto* c = connection()) {
@@ -228,9 +230,7 @@ bool X11GlobalShortcuts::nativeEventFilter(const QByteArray& event_type, void* m
   if (type == XCB_KEY_PRESS) {
     // NumLock, CapsLock and the keyboard group are not part of a shortcut.
     auto modifiers = static_cast<std::uint16_t>(key->state & shortcut_modifiers);
-    auto held = std::find_if(grabs_.begin(), grabs_.end(), [&](const Grab& g) {
-      return g.keycode == key->detail && g.modifiers == modifiers;
-    });
+    auto held = find_grab(grabs_, key->detail, modifiers);
     if (held == grabs_.end()) return false;
     if (held->down) return true;  // a key repeat
     held->down = true;
