@@ -19,11 +19,9 @@ bool compositing_manager_running() {
   if (!xcb_parse_display(nullptr, &host, &display, &screen)) screen = 0;
   std::free(host);
   std::string name = "_NET_WM_CM_S" + std::to_string(screen);
-  auto cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.c_str());
-  auto* atom = xcb_intern_atom_reply(c, cookie, nullptr);
-  if (!atom) return false;
-  auto owner_cookie = xcb_get_selection_owner(c, atom->atom);
-  std::free(atom);
+  xcb_atom_t selection = intern_atom(c, name);
+  if (selection == XCB_ATOM_NONE) return false;
+  auto owner_cookie = xcb_get_selection_owner(c, selection);
   auto* owner = xcb_get_selection_owner_reply(c, owner_cookie, nullptr);
   bool running = owner && owner->owner != XCB_WINDOW_NONE;
   std::free(owner);

@@ -5,6 +5,10 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
 namespace quillmar::desktop::qt::x11 {
 
 // Null when the program does not run on X11.
@@ -16,6 +20,17 @@ inline xcb_connection_t* connection() {
 inline xcb_window_t root_window(xcb_connection_t* c) {
   auto screens = xcb_setup_roots_iterator(xcb_get_setup(c));
   return screens.rem > 0 ? screens.data->root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+}
+
+// The atom named `name`, created if the server has none yet; XCB_ATOM_NONE on failure.
+inline xcb_atom_t intern_atom(xcb_connection_t* c, std::string_view name) {
+  auto cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.data());
+  xcb_atom_t result = XCB_ATOM_NONE;
+  if (auto* reply = xcb_intern_atom_reply(c, cookie, nullptr)) {
+    result = reply->atom;
+    std::free(reply);
+  }
+  return result;
 }
 
 }  // namespace quillmar::desktop::qt::x11

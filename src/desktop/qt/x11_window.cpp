@@ -7,30 +7,16 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace quillmar::desktop::qt::x11 {
-
-namespace {
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-  auto cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-  xcb_atom_t result = XCB_ATOM_NONE;
-  if (auto* reply = xcb_intern_atom_reply(c, cookie, nullptr)) {
-    result = reply->atom;
-    std::free(reply);
-  }
-  return result;
-}
-
-}  // namespace
 
 void set_skip_taskbar_and_pager(std::uintptr_t window_id) {
   auto* c = connection();
   if (!c || window_id == 0) return;
   auto window = static_cast<xcb_window_t>(window_id);
-  xcb_atom_t state = atom(c, "_NET_WM_STATE");
-  xcb_atom_t wanted[] = {atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+  xcb_atom_t state = intern_atom(c, "_NET_WM_STATE");
+  xcb_atom_t wanted[] = {intern_atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                         intern_atom(c, "_NET_WM_STATE_SKIP_PAGER")};
   if (state == XCB_ATOM_NONE) return;
   // Append only what is missing: Qt keeps its own states (above) in the same property.
   auto cookie = xcb_get_property(c, 0, window, state, XCB_ATOM_ATOM, 0, 64);
@@ -53,7 +39,7 @@ void set_skip_taskbar_and_pager(std::uintptr_t window_id) {
 std::uintptr_t active_window() {
   auto* c = connection();
   if (!c) return 0;
-  xcb_atom_t active = atom(c, "_NET_ACTIVE_WINDOW");
+  xcb_atom_t active = intern_atom(c, "_NET_ACTIVE_WINDOW");
   if (active == XCB_ATOM_NONE) return 0;
   auto cookie = xcb_get_property(c, 0, root_window(c), active, XCB_ATOM_WINDOW, 0, 1);
   std::uintptr_t result = 0;
@@ -74,7 +60,7 @@ void activate_window(std::uintptr_t window_id) {
   event.response_type = XCB_CLIENT_MESSAGE;
   event.format = 32;
   event.window = static_cast<xcb_window_t>(window_id);
-  event.type = atom(c, "_NET_ACTIVE_WINDOW");
+  event.type = intern_atom(c, "_NET_ACTIVE_WINDOW");
   event.data.data32[0] = 2;  // source: a pager-like request, which window managers honour
   event.data.data32[1] = XCB_CURRENT_TIME;
   if (event.type == XCB_ATOM_NONE) return;
