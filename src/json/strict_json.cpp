@@ -9,6 +9,8 @@ namespace quillmar::json {
 Result<nlohmann::json> parse(std::string_view text, RepeatedKeys repeated) {
   // The parser takes a NUL byte for the end of input; JSON text never holds one raw.
   if (text.find('\0') != std::string_view::npos) return error("malformed JSON");
+  // The parser skips a leading byte-order mark; it is no JSON white space, so refuse it.
+  if (text.substr(0, 3) == "\xef\xbb\xbf") return error("malformed JSON");
   std::vector<std::set<std::string>> open_objects;
   bool repeated_key = false;
   auto watch = [&](int /*depth*/, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {

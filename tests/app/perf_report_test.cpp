@@ -30,6 +30,7 @@ TEST(PerfReport, Validation) {
       {"failed: a\xc2\x85", false},  // U+0085 is a control character
       {samples(d20, d6), true},
       {"  " + samples(d20, d6) + " ", true},
+      {"\xef\xbb\xbf" + samples(d20, d6), false},  // a byte-order mark is no JSON white space
       {samples(d6, d20), false},
       {"[" + d20 + "]", false},
       {"[" + d20 + "," + d6 + "," + d6 + "]", false},

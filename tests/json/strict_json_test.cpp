@@ -38,6 +38,14 @@ TEST(StrictJson, RepeatedKeys) {
   EXPECT_EQ((*last)["a"], 3);
 }
 
+TEST(StrictJson, OnlyWhiteSpaceAroundTheValue) {
+  for (auto repeated : {RepeatedKeys::Refuse, RepeatedKeys::TakeLast}) {
+    EXPECT_TRUE(parse(" \t\r\n{} \n", repeated));
+    EXPECT_FALSE(parse("\xef\xbb\xbf{}", repeated));  // a byte-order mark is not white space
+    EXPECT_FALSE(parse("{} \xef\xbb\xbf", repeated));
+  }
+}
+
 TEST(Utf8, CountsAndControls) {
   EXPECT_EQ(utf8_scalar_count("a\xc3\xa9\xf0\x9f\x8e\xb2"), 3u);
   EXPECT_EQ(utf16_length("a\xc3\xa9\xf0\x9f\x8e\xb2"), 4u);

@@ -33,6 +33,7 @@ TEST(UpdaterConfig, StrictReader) {
       {R"({"endpoint":null,"pubkey":"k"})", false, false},
       {R"({"endpoint":"e","pubkey":"k","override":false})", false, false},
       {R"({"endpoint":"e","pubkey":"k"} x)", false, false},
+      {"\xef\xbb\xbf{\"endpoint\":\"e\",\"pubkey\":\"k\"}", false, false},
       {R"({"endpoint":"e","pubkey":"k"}{})", false, false},
       {R"({"endpoint":"e","pubkey":"k")", false, false},
       {R"(["endpoint","pubkey"])", false, false},
