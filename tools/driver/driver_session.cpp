@@ -116,6 +116,38 @@ std::optional<std::string> press_shortcut(testing::FakeDesktop& desktop, const n
   return std::nullopt;
 }
 
+bool is_text_list(const nlohmann::json& value) {
+  if (!value.is_array()) return false;
+  for (const auto& item : value) {
+    if (!item.is_string()) return false;
+  }
+  return true;
+}
+
+// The value types of the controls that handle() reads directly.
+bool control_types_ok(const nlohmann::json& line) {
+  auto is = [&](const char* key, bool (nlohmann::json::*test)() const noexcept) {
+    return !line.contains(key) || (line[key].*test)();
+  };
+  if (line.contains("invoke")) return is("invoke", &nlohmann::json::is_string);
+  if (line.contains("invokeRaw")) {
+    if (!is("invokeRaw", &nlohmann::json::is_string) || !is("body", &nlohmann::json::is_string) ||
+        !is("headers", &nlohmann::json::is_object)) {
+      return false;
+    }
+    if (!line.contains("headers")) return true;
+    for (const auto& [name, value] : line["headers"].items()) {
+      if (!value.is_string()) return false;
+    }
+    return true;
+  }
+  if (line.contains("advance")) return is("advance", &nlohmann::json::is_number_integer);
+  if (line.contains("wall")) return is("wall", &nlohmann::json::is_number_integer);
+  if (line.contains("secondLaunch")) return is_text_list(line["secondLaunch"]);
+  if (line.contains("openUrls")) return is_text_list(line["openUrls"]);
+  return true;
+}
+
 }  // namespace
 
 DriverSession::DriverSession(testing::FakeDesktop& desktop, std::istream& in)
@@ -232,6 +264,12 @@ void DriverSession::handle(const std::string& text) {
   auto line = nlohmann::json::parse(text, nullptr, false);
   if (line.is_discarded() || !line.is_object()) {
     print(R"({"driverError":"not a JSON object"})");
+    return;
+  }
+  // Checked before anything runs, so a mistyped control is reported instead of ending the
+  // session (and an exception from the backend itself is never mistaken for one).
+  if (!control_types_ok(line)) {
+    print(R"({"driverError":"a control's value has the wrong type"})");
     return;
   }
   if (line.contains("invoke")) {
