@@ -27,6 +27,11 @@ bool nesting_within(std::string_view text, std::size_t limit) {
 }
 
 Result<nlohmann::json> parse_persisted_json(std::string_view text) {
+  // A file saved by a text editor may start with a byte-order mark; JSON readers may ignore
+  // it, and setting the user's file aside for it would be unkind.
+  constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
+  if (text.substr(0, byte_order_mark.size()) == byte_order_mark)
+    text.remove_prefix(byte_order_mark.size());
   if (!nesting_within(text, deepest_persisted_nesting)) return error("nested too deeply");
   return json::parse(text, json::RepeatedKeys::TakeLast);
 }

@@ -119,5 +119,12 @@ TEST(PersistedJson, NestingIsBoundedOutsideStrings) {
   EXPECT_TRUE(parse_persisted_json(text));
 }
 
+TEST(PersistedJson, AnEditorsByteOrderMarkIsIgnored) {
+  auto parsed = parse_persisted_json("\xef\xbb\xbf{\"schemaVersion\":2}");
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ((*parsed)["schemaVersion"], 2);
+  EXPECT_FALSE(parse_persisted_json("\xef\xbb\xbf\xef\xbb\xbf{}"));
+}
+
 }  // namespace
 }  // namespace quillmar::persist
