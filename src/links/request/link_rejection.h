@@ -3,8 +3,8 @@
 
 #include <cstdint>
 #include <string_view>
-#include <utility>
-#include <variant>
+
+#include "desktop/result.h"
 
 namespace quillmar::links {
 
@@ -29,23 +29,10 @@ std::string_view rejection_text(LinkRejection rejection);
 
 // A value, or the first reason that applied.
 template <class T>
-class Refusable {
+class Refusable : public Result<T, LinkRejection> {
  public:
-  Refusable(T value) : v_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit by design
-  Refusable(LinkRejection r) : v_(std::in_place_index<1>, r) {}          // NOLINT
-
-  bool ok() const { return v_.index() == 0; }
-  explicit operator bool() const { return ok(); }
-  T& value() { return std::get<0>(v_); }
-  const T& value() const { return std::get<0>(v_); }
-  T& operator*() { return value(); }
-  const T& operator*() const { return value(); }
-  T* operator->() { return &value(); }
-  const T* operator->() const { return &value(); }
-  LinkRejection rejection() const { return std::get<1>(v_); }
-
- private:
-  std::variant<T, LinkRejection> v_;
+  using Result<T, LinkRejection>::Result;
+  LinkRejection rejection() const { return this->error(); }
 };
 
 }  // namespace quillmar::links
