@@ -8,8 +8,28 @@
 #include <QSystemTrayIcon>
 
 #include "desktop/qt/qt_monitors.h"
+#include "desktop/tray_activation.h"
 
 namespace quillmar::desktop::qt {
+
+namespace {
+
+TrayActivation activation_of(QSystemTrayIcon::ActivationReason reason) {
+  switch (reason) {
+    case QSystemTrayIcon::Trigger:
+      return TrayActivation::Trigger;
+    case QSystemTrayIcon::DoubleClick:
+      return TrayActivation::DoubleClick;
+    case QSystemTrayIcon::MiddleClick:
+      return TrayActivation::MiddleClick;
+    case QSystemTrayIcon::Context:
+      return TrayActivation::Context;
+    default:
+      return TrayActivation::Unknown;
+  }
+}
+
+}  // namespace
 
 QtTray::QtTray(MainThread& main) : main_(main) {}
 
@@ -38,24 +58,10 @@ Status QtTray::build(TraySpec spec) {
     icon_->setContextMenu(menu_.get());
     QObject::connect(icon_.get(), &QSystemTrayIcon::activated,
                      [this](QSystemTrayIcon::ActivationReason reason) {
-                       switch (reason) {
-                         case QSystemTrayIcon::Trigger:
-                           if (spec_.menu_on_left_click) {
-                             menu_->popup(QCursor::pos());
-                           } else {
-                             clicked(MouseButton::Left);
-                           }
-                           break;
-                         case QSystemTrayIcon::MiddleClick:
-                           clicked(MouseButton::Middle);
-                           break;
-                         case QSystemTrayIcon::DoubleClick:
-                           deliver(TrayIconEvent::Kind::DoubleClick, MouseButton::Left,
-                                   ButtonState::Up);
-                           break;
-                         default:  // the context menu opens by itself
-                           break;
-                       }
+                       auto response = respond_to_activation(activation_of(reason),
+                                                             spec_.menu_on_left_click);
+                       if (response.open_menu) menu_->popup(QCursor::pos());
+                       for (const auto& e : response.events) deliver(e.button, e.state);
                      });
     icon_->show();
     return {};
@@ -75,15 +81,10 @@ Result<std::optional<TrayIconRect>> QtTray::icon_rect(const std::string& id) {
       });
 }
 
-void QtTray::clicked(MouseButton button) {
-  deliver(TrayIconEvent::Kind::Click, button, ButtonState::Down);
-  deliver(TrayIconEvent::Kind::Click, button, ButtonState::Up);
-}
-
-void QtTray::deliver(TrayIconEvent::Kind kind, MouseButton button, ButtonState state) {
+void QtTray::deliver(MouseButton button, ButtonState state) {
   if (!spec_.on_icon || !icon_) return;
   TrayIconEvent event;
-  event.kind = kind;
+  event.kind = TrayIconEvent::Kind::Click;
   event.button = button;
   event.state = state;
   event.position = current_cursor_position();

@@ -1,5 +1,5 @@
-// The tray icon (QSystemTrayIcon) with its menu. Qt reports a left click only once it is over,
-// so the handler gets a button-down and a button-up together.
+// The tray icon (QSystemTrayIcon) with its menu. Qt reports a click as one activation, so the
+// handler gets a button-down and a button-up together.
 #pragma once
 
 #include <memory>
@@ -22,8 +22,7 @@ class QtTray final : public Tray {
   void remove();
 
  private:
-  void clicked(MouseButton button);
-  void deliver(TrayIconEvent::Kind kind, MouseButton button, ButtonState state);
+  void deliver(MouseButton button, ButtonState state);
 
   MainThread& main_;
   TraySpec spec_;                          // main thread only

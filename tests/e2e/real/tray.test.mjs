@@ -51,8 +51,7 @@ test('a left click on the tray icon shows the popover below it, another hides it
     try {
       const popover = await desktop.popoverWindow();
       const icon = await desktop.trayIconCentre();
-      // Two clicks close together in time and place are a double click, which toggles nothing:
-      // the second one lands on the icon's other side.
+      // Two clicks on different sides of the icon, each waited for: two single clicks.
       const click = (dx) => desktop.x(['xdotool', 'mousemove', String(icon.x + dx), String(icon.y), 'click', '1']);
 
       await click(-7);
@@ -67,6 +66,25 @@ test('a left click on the tray icon shows the popover below it, another hides it
       await page.close();
     }
   }, { workArea: `0, ${PANEL_HEIGHT}, 1280, ${800 - PANEL_HEIGHT}` }));
+
+// The toolkit reports the second of two quick clicks as a double click: it still toggles.
+test('a quick second click on the tray icon hides the popover the first one showed', { timeout: 60_000 }, () =>
+  withDesktop(async (desktop) => {
+    const page = await connectPage(await desktop.launch());
+    try {
+      const events = await recordEvents(page, ['popover-visibility']);
+      const popover = await desktop.popoverWindow();
+      const icon = await desktop.trayIconCentre();
+      await desktop.x(['xdotool', 'mousemove', String(icon.x), String(icon.y), 'click', '--repeat', '2', '--delay', '120', '1']);
+      assert.deepEqual(await waitFor('the popover to show and hide again', async () => {
+        const seen = await events();
+        return seen.length >= 2 && seen;
+      }), [['popover-visibility', 'true'], ['popover-visibility', 'false']]);
+      assert.equal(await desktop.isMapped(popover), false);
+    } finally {
+      await page.close();
+    }
+  }, { workArea: WORK_AREA }));
 
 test('a right click on the tray icon opens its menu', { timeout: 60_000 }, () =>
   withDesktop(async (desktop) => {
