@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QRegion>
 #include <QResizeEvent>
 #include <QScreen>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "desktop/qt/window_icon_png.h"
 #include "desktop/qt/x11_compositing.h"
 #include "desktop/qt/x11_window.h"
 
@@ -40,6 +43,22 @@ double scale_at(double x, double y, double fallback) {
   return fallback;
 }
 
+template <std::size_t N>
+void add_picture(QIcon& icon, const std::array<std::uint8_t, N>& png) {
+  QPixmap picture;
+  if (picture.loadFromData(png.data(), static_cast<unsigned>(png.size()), "PNG")) {
+    icon.addPixmap(picture);
+  }
+}
+
+// The program's icon for window lists and task switchers, which pick the size they need.
+QIcon program_icon() {
+  QIcon icon;
+  add_picture(icon, window_icon_32_png);
+  add_picture(icon, window_icon_256_png);
+  return icon;
+}
+
 }  // namespace
 
 PopoverWindow::PopoverWindow(const WindowConfig& config, QWebEngineProfile* profile,
@@ -50,6 +69,7 @@ PopoverWindow::PopoverWindow(const WindowConfig& config, QWebEngineProfile* prof
   if (config.always_on_top) flags |= Qt::WindowStaysOnTopHint;
   setWindowFlags(flags);
   setWindowTitle(QString::fromStdString(config.title));
+  setWindowIcon(program_icon());
   transparent_ = config.transparent;
   if (transparent_) setAttribute(Qt::WA_TranslucentBackground);
 

@@ -98,6 +98,20 @@ test('a right click on the tray icon opens its menu', { timeout: 60_000 }, () =>
     }
   }));
 
+test('the popover window carries the program\'s icon at 32 and 256 pixels', { timeout: 60_000 }, () =>
+  withDesktop(async (desktop) => {
+    const page = await connectPage(await desktop.launch());
+    try {
+      const popover = await desktop.popoverWindow();
+      // Without -len, xprop reads only the start of a property this long.
+      const icons = await desktop.x(['xprop', '-len', '4000000', '-id', popover, '_NET_WM_ICON']);
+      const sizes = [...String(icons).matchAll(/Icon \((\d+) x (\d+)\)/g)].map(([, w, h]) => `${w}x${h}`);
+      assert.deepEqual(sizes.sort(), ['256x256', '32x32']);
+    } finally {
+      await page.close();
+    }
+  }));
+
 // Trayer at each end of the top edge and in the middle: the popover is centred under the icon
 // unless that would take it closer than one margin to a side of the work area.
 const PLACEMENTS = [
