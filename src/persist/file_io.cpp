@@ -4,14 +4,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <system_error>
 
+#include "persist/write_faults.h"
+
 namespace quillmar::persist {
 
 namespace {
+
+std::atomic<WriteFaultPlan*> fault_plan{nullptr};
+
+// True when the installed plan fails `step`; errno then holds its error, as after a failed call.
+bool faulted(WriteStep step) {
+  WriteFaultPlan* plan = fault_plan.load(std::memory_order_acquire);
+  if (plan == nullptr) return false;
+  int error_number = plan->at(step);
+  if (error_number == 0) return false;
+  errno = error_number;
+  return true;
+}
 
 template <class Call>
 auto retry_interrupted(Call call) {
@@ -45,7 +60,9 @@ class FileDescriptor {
 
 Status write_fully(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    auto written = retry_interrupted([&] { return ::write(fd, bytes.data(), bytes.size()); });
+    auto written = faulted(WriteStep::Write)
+                       ? -1
+                       : retry_interrupted([&] { return ::write(fd, bytes.data(), bytes.size()); });
     if (written < 0) return errno_error();
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
@@ -53,6 +70,7 @@ Status write_fully(int fd, std::string_view bytes) {
 }
 
 Status flush_to_storage(int fd) {
+  if (faulted(WriteStep::Sync)) return errno_error();
 #if defined(__APPLE__)
   if (retry_interrupted([&] { return ::fcntl(fd, F_FULLFSYNC); }) == 0) return {};
 #endif
@@ -62,12 +80,14 @@ Status flush_to_storage(int fd) {
 
 // So that the rename itself survives a power cut; the new file is in place either way.
 void flush_directory(const std::filesystem::path& dir) {
+  if (faulted(WriteStep::SyncDirectory)) return;
   FileDescriptor fd(retry_interrupted(
       [&] { return ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
   if (fd.valid()) (void)retry_interrupted([&] { return ::fsync(fd.get()); });
 }
 
 Status make_directories(const std::filesystem::path& dir) {
+  if (faulted(WriteStep::CreateDirectory)) return errno_error();
   std::error_code failure;
   std::filesystem::create_directories(dir, failure);
   if (failure) return error(failure.message());
@@ -75,6 +95,10 @@ Status make_directories(const std::filesystem::path& dir) {
 }
 
 }  // namespace
+
+void set_write_fault_plan(WriteFaultPlan* plan) {
+  fault_plan.store(plan, std::memory_order_release);
+}
 
 std::string io_error_text(int error_number) {
   return std::system_category().message(error_number);
@@ -136,12 +160,17 @@ Status write_file_atomically(const std::filesystem::path& dir, std::string_view 
   // waiting for a reader; it changes nothing for a regular file.
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
   if (leftover == LeftoverTemporary::Remove) {
+    if (faulted(WriteStep::RemoveLeftover)) return errno_error();
     if (auto removed = remove_file(temporary); !removed) return removed;
     flags |= O_EXCL;
   } else {
     flags |= O_TRUNC;
   }
-  FileDescriptor fd(retry_interrupted([&] { return ::open(temporary.c_str(), flags, 0666); }));
+  auto open_temporary = [&] {
+    if (faulted(WriteStep::Open)) return -1;
+    return retry_interrupted([&] { return ::open(temporary.c_str(), flags, 0666); });
+  };
+  FileDescriptor fd(open_temporary());
   if (!fd.valid()) {
     Error failed = errno_error();
     // A temporary file of our own may be there from an earlier failure; never a directory.
@@ -155,8 +184,10 @@ Status write_file_atomically(const std::filesystem::path& dir, std::string_view 
   };
   if (auto written = write_fully(fd.get(), bytes); !written) return fail(error(written.error()));
   if (auto flushed = flush_to_storage(fd.get()); !flushed) return fail(error(flushed.error()));
-  if (fd.close() != 0) return fail(errno_error());
-  if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno_error());
+  if (fd.close() != 0 || faulted(WriteStep::Close)) return fail(errno_error());
+  if (faulted(WriteStep::Rename) || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    return fail(errno_error());
+  }
   flush_directory(dir);
   return {};
 }

@@ -40,6 +40,8 @@ enum class LeftoverTemporary {
 // Writes `bytes` as dir/name through dir/name.tmp: the directory is created if missing, the
 // temporary file written fully and flushed to the storage medium, then renamed over the target
 // and the directory flushed. On failure the target is unchanged and the temporary file removed.
+// A failure of the directory flush alone is not one: the new file is already in place. Each step
+// consults the installed write fault plan, if any (write_faults.h).
 Status write_file_atomically(const std::filesystem::path& dir, std::string_view name,
                              std::string_view bytes, LeftoverTemporary leftover);
 
