@@ -2,30 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "json/utf8.h"
+#include "json_test_suite.h"
 
 namespace quillmar::json {
 namespace {
 
-// JSONTestSuite: y_ files must parse, n_ files must not (i_ files are the parser's choice).
-TEST(StrictJson, AgreesWithJsonTestSuite) {
-  std::filesystem::path dir = QUILLMAR_SHARED_TESTDATA "/JSONTestSuite/test_parsing";
-  if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no " << dir;
-  int checked = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    auto name = entry.path().filename().string();
-    if (name[0] != 'y' && name[0] != 'n') continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(parse(text.str(), RepeatedKeys::TakeLast).ok(), name[0] == 'y') << name;
-    ++checked;
+using quillmar::testing::JsonTestSuite;
+
+TEST_F(JsonTestSuite, StrictParserAgrees) {
+  auto cases = this->cases();
+  for (const auto& c : cases) {
+    EXPECT_EQ(parse(c.text, RepeatedKeys::TakeLast).ok(), c.must_parse) << c.name;
   }
-  EXPECT_GT(checked, 200);
+  EXPECT_GT(cases.size(), 200u);
 }
 
 TEST(StrictJson, RepeatedKeys) {

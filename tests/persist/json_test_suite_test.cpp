@@ -1,11 +1,9 @@
 // The public JSON conformance cases, each placed as the value of an unknown key of an otherwise
 // valid settings file: what a conforming parser accepts must load, what it rejects must be set
 // aside.
-#include <gtest/gtest.h>
+#include "json_test_suite.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <gtest/gtest.h>
 
 #include "data_files.h"
 #include "persist/settings_file.h"
@@ -13,34 +11,28 @@
 namespace quillmar::persist {
 namespace {
 
-TEST(SettingsFile, AgreesWithJsonTestSuiteAsAnUnknownValue) {
-  std::filesystem::path suite = QUILLMAR_SHARED_TESTDATA "/JSONTestSuite/test_parsing";
-  if (!std::filesystem::is_directory(suite)) GTEST_SKIP() << "no " << suite;
+using quillmar::testing::JsonTestSuite;
+
+TEST_F(JsonTestSuite, SettingsFileAgreesAsAnUnknownValue) {
   testing::DataDir dir;
-  int checked = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(suite)) {
-    auto name = entry.path().filename().string();
-    if (name[0] != 'y' && name[0] != 'n') continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream value;
-    value << in.rdbuf();
+  auto cases = this->cases();
+  for (const auto& c : cases) {
     // The key after the value closes what an unclosed case leaves open, so that such a case
     // cannot borrow the file's own closing brace.
     auto file = R"({"schemaVersion":2,"shortcut":"Ctrl+J","seeded":true,"threeD":null,"x":)" +
-                value.str() + R"(,"allowLinks":false})";
+                c.text + R"(,"allowLinks":false})";
     dir.put("settings.json", file);
     auto loaded = load_settings(dir.path());
-    if (name[0] == 'y') {
-      EXPECT_EQ(loaded.status, LoadStatus::Loaded) << name;
-      EXPECT_EQ(loaded.settings.shortcut, "Ctrl+J") << name;
-      EXPECT_EQ(loaded.settings.allow_links, false) << name;
+    if (c.must_parse) {
+      EXPECT_EQ(loaded.status, LoadStatus::Loaded) << c.name;
+      EXPECT_EQ(loaded.settings.shortcut, "Ctrl+J") << c.name;
+      EXPECT_EQ(loaded.settings.allow_links, false) << c.name;
     } else {
-      EXPECT_EQ(loaded.status, LoadStatus::Recovered) << name;
-      EXPECT_EQ(dir.read("settings.json.corrupt"), file) << name;
+      EXPECT_EQ(loaded.status, LoadStatus::Recovered) << c.name;
+      EXPECT_EQ(dir.read("settings.json.corrupt"), file) << c.name;
     }
-    ++checked;
   }
-  EXPECT_GT(checked, 250);
+  EXPECT_GT(cases.size(), 250u);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 # build/default/quillmar. Needs Xvfb, trayer, xdotool, x11-utils, xclip and imagemagick.
 set -euo pipefail
 cd "$(dirname "$0")"
+source ../../../scripts/lib.sh
+ensure_node
 if [[ ! -d node_modules/chrome-remote-interface ]] || [[ package-lock.json -nt node_modules/.package-lock.json ]]; then
   npm ci --no-audit --no-fund --loglevel=error
 fi
