@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/tray_icon_png.h"
+#include "tray_icon_png.h"
 #include "shell/popover/popover_placement.h"
 #include "shell/popover/show_popover.h"
 #include "shell/popover/tray_icon_events.h"

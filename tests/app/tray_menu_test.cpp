@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "app/run.h"
-#include "app/tray_icon_png.h"
+#include "tray_icon_png.h"
 #include "started_app.h"
 
 namespace quillmar::testing {
@@ -52,7 +52,7 @@ TEST(TrayIcon, TheCompiledPictureIsThe64By64RgbaPngOfTheRepository) {
   ASSERT_TRUE(file) << "config/icons/tray-64.png";
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes, std::vector<std::uint8_t>(png.begin(), png.end()))
-      << "src/app/tray_icon_png.h is out of date with config/icons/tray-64.png";
+      << "the compiled tray icon differs from config/icons/tray-64.png";
 }
 
 TEST(TrayIcon, ARefusedIconEndsStartUp) {

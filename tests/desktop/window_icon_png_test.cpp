@@ -1,5 +1,5 @@
 // The window icon's compiled pictures are the repository's icon files.
-#include "desktop/qt/window_icon_png.h"
+#include "window_icon_png.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ TEST(WindowIcon, TheCompiledPicturesAreTheRgbaPngsOfTheRepository) {
     ASSERT_TRUE(file);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes, std::vector<std::uint8_t>(png.begin(), png.end()))
-        << "src/desktop/qt/window_icon_png.h is out of date with " << c.file;
+        << "the compiled window icon differs from " << c.file;
   }
 }
 

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "desktop/qt/window_icon_png.h"
+#include "window_icon_png.h"
 #include "desktop/qt/x11_compositing.h"
 #include "desktop/qt/x11_window.h"
 
