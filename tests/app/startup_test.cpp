@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
 #include "app/run.h"
+#include "build_settings.h"
 #include "links/request/links_state.h"
 #include "started_app.h"
+#include "temp_home.h"
 
 namespace quillmar {
 namespace {
@@ -40,6 +46,40 @@ TEST(Startup, ContextIsTheCompiledConfiguration) {
   for (const auto& prefix : context.opener_allowed_prefixes) {
     EXPECT_EQ(prefix.rfind("https://", 0), 0u);
     EXPECT_EQ(prefix.back(), '/');
+  }
+}
+
+// The page's storage goes where the settings go, or nowhere when they have no directory.
+TEST(Startup, HandsTheShellTheSettingsDataDirectory) {
+  testing::TempHome home;  // restores HOME and XDG_DATA_HOME afterwards
+  const std::string id(build::identifier);
+  struct Case {
+    const char* label;
+    std::optional<std::string> home;
+    std::optional<std::string> data_home;
+    std::optional<std::filesystem::path> expected;
+  };
+  const std::vector<Case> cases{
+      {"home", home.path().string(), std::nullopt, home.path() / ".local/share" / id},
+      {"data home", home.path().string(), (home.path() / "data").string(),
+       home.path() / "data" / id},
+      {"relative home", "somewhere", std::nullopt, std::nullopt},
+      {"no home", std::nullopt, std::nullopt, std::nullopt},
+  };
+  auto put = [](const char* name, const std::optional<std::string>& value) {
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    put("HOME", c.home);
+    put("XDG_DATA_HOME", c.data_home);
+    testing::FakeDesktop desktop;
+    app::run(desktop);
+    EXPECT_EQ(desktop.context().data_dir, c.expected);
   }
 }
 
