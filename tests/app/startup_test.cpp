@@ -40,8 +40,11 @@ TEST(Startup, ContextIsTheCompiledConfiguration) {
   EXPECT_TRUE(context.window.skip_taskbar);
   EXPECT_FALSE(context.window.resizable);
   EXPECT_TRUE(context.window.transparent);
-  EXPECT_EQ(context.content_security_policy.rfind("default-src 'self'; script-src 'self'; ", 0), 0u);
-  EXPECT_NE(context.content_security_policy.find("frame-ancestors 'none'"), std::string::npos);
+  // frame-ancestors is left out: the policy travels in a <meta> tag, where it does nothing.
+  EXPECT_EQ(context.content_security_policy,
+            "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
+            "img-src 'self' data:; connect-src ipc: 'self'; worker-src 'none'; "
+            "object-src 'none'; base-uri 'none'; form-action 'none'");
   ASSERT_EQ(context.opener_allowed_prefixes.size(), 2u);
   for (const auto& prefix : context.opener_allowed_prefixes) {
     EXPECT_EQ(prefix.rfind("https://", 0), 0u);
