@@ -11,6 +11,7 @@
 
 #include "app/run.h"
 #include "desktop/qt/app_scheme.h"
+#include "desktop/qt/private_runtime_dir.h"
 #include "desktop/qt/qt_desktop.h"
 
 namespace {
@@ -38,7 +39,13 @@ bool is_port(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The web engine refuses to run as root with its sandbox on.
+  // Qt warns at every launch without a runtime directory: give it the private one the instance
+  // socket lives in. When there is none, the instance claim says why and nothing starts.
+  if (auto runtime = quillmar::desktop::qt::private_runtime_dir()) {
+    setenv("XDG_RUNTIME_DIR", runtime->c_str(), 1);
+  }
+  // The web engine refuses to run as root with its sandbox on. Its launch line saying the
+  // sandbox is off stays: whoever runs this as root should know.
   if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
   // Software GL (llvmpipe) is blocklisted by default, which would cost the page its WebGL.
   append_chromium_flag("--ignore-gpu-blocklist");

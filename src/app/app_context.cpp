@@ -7,6 +7,9 @@ namespace quillmar::app {
 
 std::string content_security_policy() {
   // The command channel rides on the page's own origin (app://main), so 'self' covers it.
+  // No frame-ancestors: it works only as a response header, which this shell's scheme cannot
+  // send, and in the <meta> tag that carries the policy the engine ignores it with a warning.
+  // The page is the top document of its own window, so nothing frames it.
   return "default-src 'self'; "
          "script-src 'self'; "
          "style-src 'self' 'unsafe-inline'; "
@@ -15,8 +18,7 @@ std::string content_security_policy() {
          "worker-src 'none'; "
          "object-src 'none'; "
          "base-uri 'none'; "
-         "form-action 'none'; "
-         "frame-ancestors 'none'";
+         "form-action 'none'";
 }
 
 desktop::AppContext build_app_context() {

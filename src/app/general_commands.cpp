@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/exit_app.h"
 #include "app/perf_mode.h"
 #include "app/perf_report.h"
 #include "shell/updates/updater_config.h"
@@ -21,7 +22,7 @@ std::string_view distribution() {
 }
 
 desktop::Reply quit_app(desktop::App& app) {
-  (void)app.request_exit(0);
+  exit_app(app, 0);
   return desktop::Reply::null();
 }
 
@@ -42,7 +43,7 @@ desktop::Reply perf_report(desktop::App& app, const std::string& report) {
   bool valid = is_valid_perf_report(report);
   if (perf_mode() && !printed.exchange(true)) {
     app.print_line("PERF " + (valid ? report : std::string("refused")));
-    (void)app.request_exit(0);
+    exit_app(app, 0);
   }
   if (!valid) return desktop::Reply::error(std::string(perf_report_refused_text));
   return desktop::Reply::null();

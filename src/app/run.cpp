@@ -12,6 +12,7 @@
 #include "app/setup_app.h"
 #include "desktop/fatal.h"
 #include "links/request/links_state.h"
+#include "persist/app_data_dir.h"
 #include "persist/persist_lock.h"
 #include "persist/startup_recovered.h"
 #include "shell/favorite_shortcuts/favorite_shortcuts_state.h"
@@ -92,6 +93,8 @@ int run(desktop::Shell& shell) {
   });
 
   auto context = build_context_on_large_stack();
+  // The page's storage follows the settings' directory rule, so the two never part ways.
+  if (auto dir = persist::app_data_dir()) context.data_dir = *dir;
   if (auto built = shell.build(std::move(context)); !built) {
     fatal("error while building the application: " + built.error());
   }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/exit_app.h"
 #include "tray_icon_png.h"
 #include "shell/popover/popover_placement.h"
 #include "shell/popover/show_popover.h"
@@ -34,8 +35,7 @@ void handle_tray_menu_event(desktop::App& app, const std::string& item_id) {
   } else if (item_id == "settings" || item_id == "diagnostics") {
     navigate_to(app, item_id);
   } else if (item_id == "quit") {
-    // The shell exits at once with status 0 when the request cannot reach the loop.
-    (void)app.request_exit(0);
+    exit_app(app, 0);
   }
 }
 

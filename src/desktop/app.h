@@ -24,6 +24,9 @@
 
 namespace quillmar::desktop {
 
+// What follows an exit that cannot wait for the event loop.
+enum class AfterExit { End, Relaunch };
+
 class App {
  public:
   virtual ~App() = default;
@@ -48,8 +51,13 @@ class App {
   virtual Status post_to_main(std::function<void()> fn) = 0;
   // Runs `fn` on the main thread once `delay` has passed on the monotonic clock.
   virtual void post_after(std::chrono::milliseconds delay, std::function<void()> fn) = 0;
+  // These fail only when the loop can no longer take the request; see exit_now.
   virtual Status request_exit(int code) = 0;
   virtual Status request_restart() = 0;
+  // For a request the loop could not take: runs the shell's clean-up (no exit run event),
+  // starts the program again for Relaunch, and ends the process with `code` at once. Main
+  // thread only; the real desktop does not return from it.
+  virtual void exit_now(int code, AfterExit after) = 0;
   // "window not found" until the shell has created it.
   virtual Result<Window*> window(std::string_view label) = 0;
   // No task-bar or dock entry.

@@ -1,7 +1,8 @@
 // The compiled application context the shell is built with: identity, the window, the page's
-// policy and permissions, and the embedded web assets.
+// policy and permissions, the embedded web assets, and where the page keeps its storage.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ struct AppContext {
   std::string updater_pubkey;
   bool require_signed_version = true;
   AssetLookup asset_lookup = nullptr;
+  // The application data directory as the core resolves it, for the page's web storage; none
+  // when there is no usable one (the page's storage then lives in memory).
+  std::optional<std::filesystem::path> data_dir;
 };
 
 }  // namespace quillmar::desktop

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
 #include "app/run.h"
+#include "build_settings.h"
 #include "links/request/links_state.h"
 #include "started_app.h"
+#include "temp_home.h"
 
 namespace quillmar {
 namespace {
@@ -34,12 +40,49 @@ TEST(Startup, ContextIsTheCompiledConfiguration) {
   EXPECT_TRUE(context.window.skip_taskbar);
   EXPECT_FALSE(context.window.resizable);
   EXPECT_TRUE(context.window.transparent);
-  EXPECT_EQ(context.content_security_policy.rfind("default-src 'self'; script-src 'self'; ", 0), 0u);
-  EXPECT_NE(context.content_security_policy.find("frame-ancestors 'none'"), std::string::npos);
+  // frame-ancestors is left out: the policy travels in a <meta> tag, where it does nothing.
+  EXPECT_EQ(context.content_security_policy,
+            "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
+            "img-src 'self' data:; connect-src ipc: 'self'; worker-src 'none'; "
+            "object-src 'none'; base-uri 'none'; form-action 'none'");
   ASSERT_EQ(context.opener_allowed_prefixes.size(), 2u);
   for (const auto& prefix : context.opener_allowed_prefixes) {
     EXPECT_EQ(prefix.rfind("https://", 0), 0u);
     EXPECT_EQ(prefix.back(), '/');
+  }
+}
+
+// The page's storage goes where the settings go, or nowhere when they have no directory.
+TEST(Startup, HandsTheShellTheSettingsDataDirectory) {
+  testing::TempHome home;  // restores HOME and XDG_DATA_HOME afterwards
+  const std::string id(build::identifier);
+  struct Case {
+    const char* label;
+    std::optional<std::string> home;
+    std::optional<std::string> data_home;
+    std::optional<std::filesystem::path> expected;
+  };
+  const std::vector<Case> cases{
+      {"home", home.path().string(), std::nullopt, home.path() / ".local/share" / id},
+      {"data home", home.path().string(), (home.path() / "data").string(),
+       home.path() / "data" / id},
+      {"relative home", "somewhere", std::nullopt, std::nullopt},
+      {"no home", std::nullopt, std::nullopt, std::nullopt},
+  };
+  auto put = [](const char* name, const std::optional<std::string>& value) {
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    put("HOME", c.home);
+    put("XDG_DATA_HOME", c.data_home);
+    testing::FakeDesktop desktop;
+    app::run(desktop);
+    EXPECT_EQ(desktop.context().data_dir, c.expected);
   }
 }
 

@@ -490,12 +490,34 @@ void FakeDesktop::post_after(std::chrono::milliseconds delay, std::function<void
 }
 
 Status FakeDesktop::request_exit(int code) {
+  record("request_exit " + std::to_string(code));
+  std::lock_guard lock(desktop_mutex_);
+  if (exit_refused_) return error("the event loop has stopped");
+  if (!exit_code_) exit_code_ = code;
+  return {};
+}
+
+void FakeDesktop::exit_now(int code, desktop::AfterExit after) {
+  bool relaunch = after == desktop::AfterExit::Relaunch;
+  record("exit_now " + std::to_string(code) + (relaunch ? " relaunch" : ""));
   {
     std::lock_guard lock(desktop_mutex_);
-    if (!exit_code_) exit_code_ = code;
+    exit_code_ = code;
+    exit_delivered_ = true;
+    ended_at_once_ = true;
   }
-  record("request_exit " + std::to_string(code));
-  return {};
+  output_line(R"({"exitedAtOnce":)" + std::to_string(code) +
+              (relaunch ? R"(,"relaunch":true})" : "}"));
+}
+
+void FakeDesktop::refuse_exit_requests(bool refuse) {
+  std::lock_guard lock(desktop_mutex_);
+  exit_refused_ = refuse;
+}
+
+bool FakeDesktop::ended_at_once() const {
+  std::lock_guard lock(desktop_mutex_);
+  return ended_at_once_;
 }
 
 Status FakeDesktop::request_restart() {

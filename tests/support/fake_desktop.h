@@ -213,6 +213,9 @@ class FakeDesktop final : public desktop::Shell, public desktop::App {
   void post_after(std::chrono::milliseconds delay, std::function<void()> fn) override;
   Status request_exit(int code) override;
   Status request_restart() override;
+  // Recorded as "exit_now CODE" (and " relaunch"), printed as {"exitedAtOnce":CODE}; the
+  // process would be gone, so no exit run event follows.
+  void exit_now(int code, desktop::AfterExit after) override;
   Result<desktop::Window*> window(std::string_view label) override;
   Status set_accessory_policy() override;
   void print_line(std::string_view line) override;
@@ -250,6 +253,10 @@ class FakeDesktop final : public desktop::Shell, public desktop::App {
   std::optional<int> exit_code() const;
   // Delivers the exit run event once, after an exit was requested.
   void finish_exit();
+  // While refused, exit and restart requests fail, as they do once the loop has stopped.
+  void refuse_exit_requests(bool refuse);
+  // exit_now ended the process: nothing after it would have happened, not even a reply.
+  bool ended_at_once() const;
 
   // Everything the app asked of the desktop, in order ("add_single_instance", "window.show", ...).
   std::vector<std::string> calls() const;
@@ -297,7 +304,8 @@ class FakeDesktop final : public desktop::Shell, public desktop::App {
   desktop::RunEventHandler run_events_;
   std::function<int(FakeDesktop&)> loop_;
 
-  mutable std::mutex desktop_mutex_;  // guards main_queue_, timers_, calls_, emitted_, exit_code_, sink_
+  // guards main_queue_, timers_, calls_, emitted_, sink_ and the exit fields below
+  mutable std::mutex desktop_mutex_;
   std::condition_variable main_queue_ready_;
   std::deque<std::function<void()>> main_queue_;
   std::vector<Timer> timers_;
@@ -306,6 +314,8 @@ class FakeDesktop final : public desktop::Shell, public desktop::App {
   std::vector<std::string> emitted_;
   std::optional<int> exit_code_;
   bool exit_delivered_ = false;
+  bool exit_refused_ = false;
+  bool ended_at_once_ = false;
   OutputSink sink_;
 
   // Last member: its workers finish before the rest goes away.

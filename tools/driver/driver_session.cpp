@@ -145,6 +145,7 @@ bool control_types_ok(const nlohmann::json& line) {
   if (line.contains("wall")) return is("wall", &nlohmann::json::is_number_integer);
   if (line.contains("secondLaunch")) return is_text_list(line["secondLaunch"]);
   if (line.contains("openUrls")) return is_text_list(line["openUrls"]);
+  if (line.contains("refuseExit")) return is("refuseExit", &nlohmann::json::is_boolean);
   return true;
 }
 
@@ -274,7 +275,9 @@ void DriverSession::handle(const std::string& text) {
   }
   if (line.contains("invoke")) {
     auto args = line.contains("args") ? line["args"] : nlohmann::json::object();
-    print_reply(desktop_.invoke(line["invoke"].get<std::string>(), args.dump()));
+    auto reply = desktop_.invoke(line["invoke"].get<std::string>(), args.dump());
+    // A process that ended at once answers nothing.
+    if (!desktop_.ended_at_once()) print_reply(reply);
   } else if (line.contains("invokeRaw")) {
     auto body = base64_decode(line.value("body", std::string()));
     desktop::Headers headers;
@@ -285,7 +288,8 @@ void DriverSession::handle(const std::string& text) {
       print(R"({"driverError":"body is not base64"})");
       return;
     }
-    print_reply(desktop_.invoke_raw(line["invokeRaw"].get<std::string>(), *body, headers));
+    auto reply = desktop_.invoke_raw(line["invokeRaw"].get<std::string>(), *body, headers);
+    if (!desktop_.ended_at_once()) print_reply(reply);
   } else if (line.contains("advance")) {
     desktop_.advance(std::chrono::milliseconds(line["advance"].get<std::int64_t>()));
   } else if (line.contains("wall")) {
@@ -310,6 +314,9 @@ void DriverSession::handle(const std::string& text) {
     desktop_.window_event(desktop::WindowEventKind::Focused);
   } else if (line.contains("exit")) {
     (void)desktop_.request_exit(0);
+  } else if (line.contains("refuseExit")) {
+    // {"refuseExit":true}: the loop takes no exit or restart request, as once it has stopped.
+    desktop_.refuse_exit_requests(line["refuseExit"].get<bool>());
   } else if (!apply_setup(line)) {
     print(R"({"driverError":"unknown control"})");
   }

@@ -39,7 +39,9 @@ Result<std::string> private_runtime_dir() {
     if (auto ok = check_private(path, false); !ok) return error(ok.error());
     return path;
   }
-  std::string path = "/tmp/quillmar-" + std::to_string(::getuid());
+  const char* temporary = std::getenv("TMPDIR");
+  std::string base = temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp";
+  std::string path = base + "/quillmar-" + std::to_string(::getuid());
   if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
     return error("the runtime directory " + path + " cannot be made: " + std::strerror(errno));
   }

@@ -1,5 +1,6 @@
-// A directory only this user can enter, for the instance socket and its lock:
-// $XDG_RUNTIME_DIR, or when it is unset /tmp/quillmar-<uid>, made 0700 on first use.
+// A directory only this user can enter, for the instance socket and its lock, and Qt's runtime
+// directory: $XDG_RUNTIME_DIR, or when it is unset quillmar-<uid> in the temporary directory
+// ($TMPDIR, else /tmp, as Qt's own fallback), made 0700 on first use.
 // Either must be a real directory (not a link) owned by this user with no group or other access.
 #pragma once
 

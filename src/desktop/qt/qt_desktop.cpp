@@ -9,6 +9,7 @@
 #include <QWebEngineProfile>
 
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "desktop/fatal.h"
@@ -205,6 +206,18 @@ Status QtDesktop::request_exit(int code) {
 Status QtDesktop::request_restart() {
   restart_requested_.store(true);
   return request_exit(0);
+}
+
+void QtDesktop::exit_now(int code, AfterExit after) {
+  // The clean-up takes the tray icon, the instance socket and the web view down: main thread.
+  if (!main_.is_current()) fatal("an immediate exit was asked for off the main thread");
+  main_.stop();
+  shut_down();
+  if (after == AfterExit::Relaunch) relaunch();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // Without static destructors: the web engine is still up and other threads still run.
+  std::_Exit(code);
 }
 
 Result<Window*> QtDesktop::window(std::string_view label) {

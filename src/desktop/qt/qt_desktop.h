@@ -69,6 +69,7 @@ class QtDesktop final : public Shell, public App {
   void post_after(std::chrono::milliseconds delay, std::function<void()> fn) override;
   Status request_exit(int code) override;
   Status request_restart() override;
+  [[noreturn]] void exit_now(int code, AfterExit after) override;
   Result<Window*> window(std::string_view label) override;
   Status set_accessory_policy() override;
   void print_line(std::string_view line) override;

@@ -1,27 +1,25 @@
 #include "desktop/qt/web_profile.h"
 
-#include <QDir>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
-
-#include <cstdlib>
 
 #include "desktop/qt/app_scheme.h"
 
 namespace quillmar::desktop::qt {
 
-std::string application_data_dir(const std::string& identifier) {
-  const char* data_home = std::getenv("XDG_DATA_HOME");
-  if (data_home != nullptr && data_home[0] == '/') return std::string(data_home) + "/" + identifier;
-  return QDir::homePath().toStdString() + "/.local/share/" + identifier;
-}
-
 QWebEngineProfile* make_popover_profile(const AppContext& context, bool bench_floor,
                                         QObject* parent) {
-  auto* profile = new QWebEngineProfile(QStringLiteral("popover"), parent);
-  QString storage = QString::fromStdString(application_data_dir(context.identifier) + "/webview");
-  profile->setPersistentStoragePath(storage);
-  profile->setCachePath(storage + QStringLiteral("/cache"));
+  QWebEngineProfile* profile = nullptr;
+  if (context.data_dir) {
+    // The web engine makes this directory (and the missing ones above it) as the profile opens.
+    profile = new QWebEngineProfile(QStringLiteral("popover"), parent);
+    QString storage = QString::fromStdString((*context.data_dir / "webview").string());
+    profile->setPersistentStoragePath(storage);
+    profile->setCachePath(storage + QStringLiteral("/cache"));
+  } else {
+    // Off the record: nothing written anywhere, and the page's storage lasts for this run.
+    profile = new QWebEngineProfile(parent);
+  }
   // Every page resource comes from the program itself: a disk cache only costs start-up time.
   profile->setHttpCacheType(QWebEngineProfile::NoCache);
   profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);

@@ -1,11 +1,46 @@
 // The real program starts as this user's one instance and shows its embedded interface.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { existsSync, readFileSync } from 'node:fs';
 import { chmod, mkdir, readdir, stat } from 'node:fs/promises';
-import { join } from 'node:path';
+import { createServer } from 'node:net';
+import { dirname, join } from 'node:path';
 
-import { withDesktop } from './lib/desktop.mjs';
+import { Launch, PROGRAM, waitFor, withDesktop } from './lib/desktop.mjs';
 import { connectPage } from './lib/page.mjs';
+
+const IDENTIFIER = readFileSync(join(dirname(PROGRAM), 'generated/build_settings.h'), 'utf8')
+  .match(/identifier = "([^"]*)"/)[1];
+
+async function freePort() {
+  const server = createServer();
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address();
+  await new Promise((resolve) => server.close(resolve));
+  return port;
+}
+
+/** Launches the program in working directory `cwd`, with a debugging port; stopped with the desktop. */
+async function launchIn(desktop, cwd, env) {
+  const port = await freePort();
+  const child = spawn(PROGRAM, [], {
+    cwd,
+    env: desktop.env({ ...env, QUILLMAR_TEST_DEVTOOLS_PORT: String(port) }),
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  const launch = new Launch(child);
+  launch.port = port;
+  desktop.launches.push(launch);
+  return launch;
+}
+
+/** Connects once the interface has run its start, which leaves its first-run marker. */
+async function startedPage(launch) {
+  const page = await connectPage(launch);
+  await waitFor('the interface to start', () => page.evaluate(`localStorage.getItem('quillmar.started') === '1'`));
+  return page;
+}
 
 test('starts as the single instance with its page hidden and loaded from the embedded assets', { timeout: 60_000 }, () =>
   withDesktop(async (desktop) => {
@@ -68,4 +103,34 @@ test('a runtime directory that others can enter is refused, and nothing starts',
     assert.deepEqual(await app.exit(), { code: 101, signal: null });
     assert.match(app.stderr, new RegExp(`the runtime directory ${open} is not private to this user`));
     assert.deepEqual(await readdir(open), []);
+  }));
+
+test('the page keeps its storage in the settings\' data directory', { timeout: 60_000 }, () =>
+  withDesktop(async (desktop) => {
+    const dataHome = join(desktop.root, 'data');
+    const app = await desktop.launch({ env: { XDG_DATA_HOME: dataHome } });
+    const page = await startedPage(app);
+    await page.close();
+    const dir = join(dataHome, IDENTIFIER);
+    await waitFor('the page\'s local storage on disk', () => existsSync(join(dir, 'webview', 'Local Storage')));
+    assert.ok(existsSync(join(dir, 'settings.json')));
+    assert.equal(existsSync(join(desktop.home, '.local', 'share', IDENTIFIER)), false);
+  }));
+
+test('without a usable home the page runs on storage in memory and writes nothing', { timeout: 60_000 }, () =>
+  withDesktop(async (desktop) => {
+    // A relative HOME names no directory: the settings have none, so the page has none either.
+    const cwd = join(desktop.root, 'cwd');
+    await mkdir(cwd);
+    const app = await launchIn(desktop, cwd, { HOME: 'relative-home' });
+    // The interface comes up without its saved state, so it leaves no first-run marker.
+    const page = await connectPage(app);
+    try {
+      await waitFor('the interface to mount', () => page.evaluate(`document.querySelector('#app')?.childElementCount > 0`));
+      assert.equal(await page.evaluate(`(localStorage.setItem('e2e', 'kept'), localStorage.getItem('e2e'))`), 'kept');
+    } finally {
+      await page.close();
+    }
+    await app.stop();
+    assert.deepEqual(await readdir(cwd), []);
   }));
