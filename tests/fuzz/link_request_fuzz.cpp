@@ -16,6 +16,8 @@
 namespace {
 
 using namespace quillmar::links;
+using quillmar::text::full_lower_case;
+using quillmar::text::trim_white_space;
 
 void check(const LinkRequest& request) {
   if (auto* roll = std::get_if<RollRequest>(&request)) {
