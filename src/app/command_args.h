@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "desktop/command.h"
-#include "desktop/result.h"
+#include "base/result.h"
 #include "json/strict_json.h"
 
 namespace quillmar::app {

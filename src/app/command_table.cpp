@@ -4,7 +4,7 @@
 
 #include "app/command_args.h"
 #include "app/general_commands.h"
-#include "persist/load_state_command.h"
+#include "app/load_state_command.h"
 #include "persist/media_commands.h"
 #include "shell/favorite_shortcuts/check_favorite_shortcut.h"
 #include "shell/pending_roll_delivery.h"
@@ -31,7 +31,7 @@ constexpr std::array commands{
                    return perf_report(r.app(), *report);
                  }},
     CommandEntry{"load_state", false,
-                 [](const CommandRequest& r) { return persist::load_state(r.app()); }},
+                 [](const CommandRequest& r) { return load_state(r.app()); }},
     CommandEntry{"save_tray_image", false,
                  [](const CommandRequest& r) { return persist::save_tray_image(r); }},
     CommandEntry{"load_tray_image", false,

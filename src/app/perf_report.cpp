@@ -5,7 +5,7 @@
 #include <string>
 
 #include "json/strict_json.h"
-#include "json/utf8.h"
+#include "text/utf8.h"
 
 namespace quillmar::app {
 
@@ -38,9 +38,9 @@ bool is_valid_sample(const nlohmann::json& sample, std::string_view expression) 
 }  // namespace
 
 bool is_valid_perf_report(std::string_view report) {
-  auto scalars = json::utf8_scalar_count(report);
+  auto scalars = text::utf8_scalar_count(report);
   if (!scalars || *scalars > max_report_chars) return false;
-  if (json::has_control_character(report)) return false;
+  if (text::has_control_character(report)) return false;
   if (report.substr(0, failed_prefix.size()) == failed_prefix) {
     return report.size() > failed_prefix.size();
   }

@@ -10,7 +10,7 @@
 #include "app/app_context.h"
 #include "app/dispatch_command.h"
 #include "app/setup_app.h"
-#include "desktop/fatal.h"
+#include "base/fatal.h"
 #include "links/request/links_state.h"
 #include "persist/app_data_dir.h"
 #include "persist/persist_lock.h"

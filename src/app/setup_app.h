@@ -2,7 +2,7 @@
 #pragma once
 
 #include "desktop/app.h"
-#include "desktop/result.h"
+#include "base/result.h"
 #include "shell/updates/updater_config.h"
 
 namespace quillmar::app {

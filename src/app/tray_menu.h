@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "desktop/app.h"
-#include "desktop/result.h"
+#include "base/result.h"
 #include "desktop/tray.h"
 
 namespace quillmar::app {

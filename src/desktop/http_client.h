@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "desktop/result.h"
+#include "base/result.h"
 
 namespace quillmar::desktop {
 

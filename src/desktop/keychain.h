@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "desktop/result.h"
+#include "base/result.h"
 
 namespace quillmar::desktop {
 

@@ -9,7 +9,7 @@
 #include "desktop/app.h"
 #include "desktop/app_context.h"
 #include "desktop/command.h"
-#include "desktop/result.h"
+#include "base/result.h"
 #include "desktop/run_event.h"
 #include "desktop/window.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "desktop/geometry.h"
-#include "desktop/result.h"
+#include "base/result.h"
 
 namespace quillmar::desktop {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "desktop/result.h"
+#include "base/result.h"
 
 namespace quillmar::desktop {
 

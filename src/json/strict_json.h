@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "desktop/result.h"
+#include "base/result.h"
 
 namespace quillmar::json {
 

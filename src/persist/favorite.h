@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "desktop/result.h"
+#include "base/result.h"
 #include "persist/roll_mode.h"
 
 namespace quillmar::persist {

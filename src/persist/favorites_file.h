@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "desktop/result.h"
+#include "base/result.h"
 #include "persist/favorite.h"
 #include "persist/load_status.h"
 

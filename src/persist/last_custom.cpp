@@ -5,7 +5,7 @@
 
 #include <unicode/uchar.h>
 
-#include "json/utf8.h"
+#include "text/utf8.h"
 #include "persist/record_readers.h"
 
 namespace quillmar::persist {
@@ -27,7 +27,7 @@ std::optional<std::size_t> trimmed_scalar_count(std::string_view text) {
   std::size_t last_kept = 0;   // scalars up to and including the last one that is not
   bool seen = false;
   for (std::size_t pos = 0; pos < text.size();) {
-    auto c = json::decode_utf8(text, pos);
+    auto c = text::decode_utf8(text, pos);
     if (!c) return std::nullopt;
     ++total;
     if (is_white_space(*c)) {
@@ -54,7 +54,7 @@ Result<LastCustom> read_value(const nlohmann::json& value, std::type_identity<La
 
 bool is_valid_last_custom(const LastCustom& roll) {
   auto expression = trimmed_scalar_count(roll.expression);
-  auto name = json::utf8_scalar_count(roll.name);
+  auto name = text::utf8_scalar_count(roll.name);
   return expression && name && *expression >= 1 && *expression <= longest_expression &&
          *name <= longest_name;
 }

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "desktop/app.h"
-#include "desktop/result.h"
+#include "base/result.h"
 #include "persist/favorite.h"
 #include "persist/last_custom.h"
 #include "persist/settings.h"

@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "desktop/result.h"
+#include "base/result.h"
 #include "json/strict_json.h"
 
 namespace quillmar::persist {

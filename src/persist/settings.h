@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "desktop/result.h"
+#include "base/result.h"
 #include "persist/last_custom.h"
 
 namespace quillmar::persist {

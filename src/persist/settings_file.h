@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "desktop/result.h"
+#include "base/result.h"
 #include "persist/load_status.h"
 #include "persist/settings.h"
 

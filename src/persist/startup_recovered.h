@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "desktop/guarded.h"
+#include "base/guarded.h"
 
 namespace quillmar::persist {
 
-struct StartupRecovered : desktop::Guarded<std::vector<std::string>> {
+struct StartupRecovered : Guarded<std::vector<std::string>> {
   static constexpr std::string_view state_name = "quillmar_lib::persist::StartupRecovered";
 };
 

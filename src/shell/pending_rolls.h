@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "desktop/clock.h"
-#include "desktop/guarded.h"
+#include "base/guarded.h"
 
 namespace quillmar::shell::pending {
 
@@ -32,7 +32,7 @@ struct PendingRollsData {
 };
 
 // Locked alone and briefly; the order of all state locks is in shell/state_lock_order.h.
-struct PendingRolls : desktop::Guarded<PendingRollsData> {
+struct PendingRolls : Guarded<PendingRollsData> {
   static constexpr std::string_view state_name = "quillmar_lib::shell::pending::PendingRolls";
 };
 

@@ -7,15 +7,15 @@
 #include "app/command_args.h"
 #include "app/perf_report.h"
 #include "json/strict_json.h"
-#include "json/utf8.h"
+#include "text/utf8.h"
 #include "shell/updates/updater_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   (void)quillmar::app::is_valid_perf_report(text);
   (void)quillmar::shell::updates::parse_updater_config(text);
-  (void)quillmar::json::utf8_scalar_count(text);
-  (void)quillmar::json::has_control_character(text);
+  (void)quillmar::text::utf8_scalar_count(text);
+  (void)quillmar::text::has_control_character(text);
   (void)quillmar::json::parse(text, quillmar::json::RepeatedKeys::TakeLast);
   auto parsed = quillmar::json::parse(text, quillmar::json::RepeatedKeys::Refuse);
   if (parsed && parsed->is_object()) {

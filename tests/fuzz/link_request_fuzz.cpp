@@ -7,27 +7,29 @@
 #include <string_view>
 #include <vector>
 
-#include "json/utf8.h"
+#include "text/utf8.h"
 #include "links/expression/parse_roll_expression.h"
 #include "links/request/link_from_arguments.h"
 #include "links/request/parse_link.h"
-#include "links/request/unicode_text.h"
+#include "text/unicode_text.h"
 
 namespace {
 
 using namespace quillmar::links;
+using quillmar::text::full_lower_case;
+using quillmar::text::trim_white_space;
 
 void check(const LinkRequest& request) {
   if (auto* roll = std::get_if<RollRequest>(&request)) {
-    auto units = quillmar::json::utf16_length(roll->expression);
+    auto units = quillmar::text::utf16_length(roll->expression);
     if (!units || *units == 0 || *units > 120) std::abort();
     if (trim_white_space(roll->expression) != roll->expression) std::abort();
     if (!parse_roll_expression(roll->expression)) std::abort();
   } else if (auto* favorite = std::get_if<FavoriteRequest>(&request)) {
-    auto scalars = quillmar::json::utf8_scalar_count(favorite->name);
+    auto scalars = quillmar::text::utf8_scalar_count(favorite->name);
     if (!scalars || *scalars == 0 || *scalars > 120) std::abort();
     if (trim_white_space(favorite->name) != favorite->name) std::abort();
-    if (quillmar::json::has_control_character(favorite->name)) std::abort();
+    if (quillmar::text::has_control_character(favorite->name)) std::abort();
     (void)full_lower_case(favorite->name);
   } else if (auto* refused = std::get_if<RejectedRequest>(&request)) {
     if (static_cast<unsigned>(refused->reason) > 11) std::abort();

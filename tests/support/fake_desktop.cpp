@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "desktop/fatal.h"
+#include "base/fatal.h"
 #include "shell/shortcut/accelerator.h"
 
 namespace quillmar::testing {

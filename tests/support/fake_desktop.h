@@ -15,7 +15,7 @@
 
 #include "desktop/app.h"
 #include "desktop/shell.h"
-#include "desktop/thread_pool.h"
+#include "desktop/thread_pool_runtime.h"
 
 namespace quillmar::testing {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base64.h"
-#include "json/utf8.h"
+#include "text/utf8.h"
 #include "persist/app_data_dir.h"
 
 namespace quillmar::driver {
@@ -25,7 +25,7 @@ bool is_plain_name(const std::string& name) {
 }
 
 bool is_valid_utf8(const std::string& bytes) {
-  return json::utf8_scalar_count(bytes).has_value();
+  return text::utf8_scalar_count(bytes).has_value();
 }
 
 std::string put_file(const fs::path& dir, const nlohmann::json& spec) {

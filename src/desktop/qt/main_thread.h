@@ -14,7 +14,7 @@
 #include <optional>
 #include <utility>
 
-#include "desktop/result.h"
+#include "base/result.h"
 
 namespace quillmar::desktop::qt {
 

@@ -16,8 +16,8 @@
 #include <cmath>
 
 #include "window_icon_png.h"
-#include "desktop/qt/x11_compositing.h"
-#include "desktop/qt/x11_window.h"
+#include "desktop/qt/x11/x11_compositing.h"
+#include "desktop/qt/x11/x11_window.h"
 
 namespace quillmar::desktop::qt {
 

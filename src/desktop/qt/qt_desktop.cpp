@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "desktop/fatal.h"
+#include "base/fatal.h"
 #include "desktop/qt/bench_floor.h"
 #include "desktop/qt/command_channel.h"
 #include "desktop/qt/popover_window.h"

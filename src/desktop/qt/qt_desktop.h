@@ -18,11 +18,11 @@
 #include "desktop/qt/qt_monitors.h"
 #include "desktop/qt/qt_tray.h"
 #include "desktop/qt/unavailable_services.h"
-#include "desktop/qt/x11_global_shortcuts.h"
+#include "desktop/qt/x11/x11_global_shortcuts.h"
 #include "desktop/qt/xdg_opener.h"
 #include "desktop/shell.h"
 #include "desktop/system_clock.h"
-#include "desktop/thread_pool.h"
+#include "desktop/thread_pool_runtime.h"
 
 class QApplication;
 class QWebEngineProfile;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/result.h"
+#include "base/result.h"
 
 namespace quillmar::desktop::qt {
 

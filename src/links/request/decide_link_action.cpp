@@ -4,7 +4,7 @@
 #include <string>
 #include <type_traits>
 
-#include "links/request/unicode_text.h"
+#include "text/unicode_text.h"
 
 namespace quillmar::links {
 
@@ -19,9 +19,9 @@ bool too_soon(const std::optional<desktop::Instant>& last, desktop::Instant now,
 
 // Names compare by the full lower-case mapping; the first equal one in list order wins.
 std::optional<std::string> favorite_id_named(const LinksData& links, const std::string& name) {
-  auto wanted = full_lower_case(name);
+  auto wanted = text::full_lower_case(name);
   for (const auto& [id, favorite_name] : links.favorites) {
-    if (full_lower_case(favorite_name) == wanted) return id;
+    if (text::full_lower_case(favorite_name) == wanted) return id;
   }
   return std::nullopt;
 }

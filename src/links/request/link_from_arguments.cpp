@@ -4,7 +4,7 @@
 
 #include "links/request/parse_link.h"
 #include "links/request/request_text.h"
-#include "links/request/unicode_text.h"
+#include "text/unicode_text.h"
 
 namespace quillmar::links {
 
@@ -35,7 +35,7 @@ std::uint64_t arguments_byte_length(const std::vector<std::string>& arguments) {
 std::vector<std::string> repaired_arguments(const std::vector<std::string>& arguments) {
   std::vector<std::string> repaired;
   repaired.reserve(arguments.size());
-  for (const auto& argument : arguments) repaired.push_back(replace_invalid_utf8(argument));
+  for (const auto& argument : arguments) repaired.push_back(text::replace_invalid_utf8(argument));
   return repaired;
 }
 

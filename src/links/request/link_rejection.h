@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "desktop/result.h"
+#include "base/result.h"
 
 namespace quillmar::links {
 

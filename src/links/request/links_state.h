@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "desktop/clock.h"
-#include "desktop/guarded.h"
+#include "base/guarded.h"
 #include "links/request/link_rejection.h"
 #include "links/request/link_request.h"
 
@@ -39,7 +39,7 @@ struct LinksData {
 
 // Held only while a request is decided or stored and while a field is replaced or read,
 // never while an action runs (showing the popover takes other locks).
-struct Links : desktop::Guarded<LinksData> {
+struct Links : Guarded<LinksData> {
   static constexpr std::string_view state_name = "quillmar_lib::links::Links";
 };
 

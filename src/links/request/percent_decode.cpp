@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "json/utf8.h"
+#include "text/utf8.h"
 
 namespace quillmar::links {
 
@@ -32,8 +32,8 @@ Refusable<std::string> percent_decode(std::string_view segment) {
     decoded.push_back(static_cast<char>(*high * 16 + *low));
     i += 2;
   }
-  if (!json::utf8_scalar_count(decoded)) return LinkRejection::BadEncoding;
-  if (json::has_control_character(decoded)) return LinkRejection::ControlCharacter;
+  if (!text::utf8_scalar_count(decoded)) return LinkRejection::BadEncoding;
+  if (text::has_control_character(decoded)) return LinkRejection::ControlCharacter;
   return decoded;
 }
 

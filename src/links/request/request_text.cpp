@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "json/utf8.h"
+#include "text/utf8.h"
 #include "links/expression/parse_roll_expression.h"
-#include "links/request/unicode_text.h"
+#include "text/unicode_text.h"
 
 namespace quillmar::links {
 
@@ -12,9 +12,9 @@ namespace quillmar::links {
 // text that is not is refused as badly encoded rather than measured by a guess.
 
 Refusable<LinkRequest> parse_roll_argument(std::string_view text) {
-  auto trimmed = trim_white_space(text);
+  auto trimmed = text::trim_white_space(text);
   if (trimmed.empty()) return LinkRejection::Missing;
-  auto units = json::utf16_length(trimmed);
+  auto units = text::utf16_length(trimmed);
   if (!units) return LinkRejection::BadEncoding;
   if (*units > longest_link_expression) return LinkRejection::TooLong;
   if (!parse_roll_expression(trimmed)) return LinkRejection::NotAnExpression;
@@ -22,16 +22,16 @@ Refusable<LinkRequest> parse_roll_argument(std::string_view text) {
 }
 
 Refusable<LinkRequest> parse_favorite_name(std::string_view text) {
-  auto trimmed = trim_white_space(text);
+  auto trimmed = text::trim_white_space(text);
   if (trimmed.empty()) return LinkRejection::Missing;
-  auto scalars = json::utf8_scalar_count(trimmed);
+  auto scalars = text::utf8_scalar_count(trimmed);
   if (!scalars) return LinkRejection::BadEncoding;
   if (*scalars > longest_favorite_name) return LinkRejection::TooLong;
   return LinkRequest{FavoriteRequest{std::string(trimmed)}};
 }
 
 Refusable<std::string_view> check_no_control_characters(std::string_view text) {
-  if (json::has_control_character(text)) return LinkRejection::ControlCharacter;
+  if (text::has_control_character(text)) return LinkRejection::ControlCharacter;
   return text;
 }
 

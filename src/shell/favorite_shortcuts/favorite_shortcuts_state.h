@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "desktop/guarded.h"
+#include "base/guarded.h"
 
 namespace quillmar::shell::favorite_shortcuts {
 
@@ -23,7 +23,7 @@ struct FavoriteShortcutsData {
 
 // Locked after ShortcutState, never together with it here (shell/state_lock_order.h); held
 // across a whole synchronisation including the system's registration calls.
-struct FavoriteShortcuts : desktop::Guarded<FavoriteShortcutsData> {
+struct FavoriteShortcuts : Guarded<FavoriteShortcutsData> {
   static constexpr std::string_view state_name =
       "quillmar_lib::shell::favorite_shortcuts::FavoriteShortcuts";
 };

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "desktop/clock.h"
-#include "desktop/guarded.h"
+#include "base/guarded.h"
 
 namespace quillmar::shell::picker {
 
@@ -18,7 +18,7 @@ struct PickerData {
 };
 
 // Locked alone and briefly; the order of all state locks is in shell/state_lock_order.h.
-struct PickerState : desktop::Guarded<PickerData> {
+struct PickerState : Guarded<PickerData> {
   static constexpr std::string_view state_name = "quillmar_lib::shell::picker::PickerState";
 };
 

@@ -8,7 +8,7 @@
 
 #include "desktop/app.h"
 #include "desktop/geometry.h"
-#include "desktop/result.h"
+#include "base/result.h"
 #include "desktop/tray.h"
 #include "shell/popover/popover_state.h"
 

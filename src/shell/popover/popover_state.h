@@ -6,7 +6,7 @@
 
 #include "desktop/clock.h"
 #include "desktop/geometry.h"
-#include "desktop/guarded.h"
+#include "base/guarded.h"
 
 namespace quillmar::shell::popover {
 
@@ -38,7 +38,7 @@ struct PopoverData {
 };
 
 // Locked alone and briefly; the order of all state locks is in shell/state_lock_order.h.
-struct PopoverState : desktop::Guarded<PopoverData> {
+struct PopoverState : Guarded<PopoverData> {
   static constexpr std::string_view state_name = "quillmar_lib::shell::popover::PopoverState";
 };
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "desktop/app.h"
-#include "desktop/result.h"
+#include "base/result.h"
 
 namespace quillmar::shell::popover {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "desktop/app.h"
-#include "desktop/result.h"
+#include "base/result.h"
 #include "desktop/tray.h"
 
 namespace quillmar::shell::popover {

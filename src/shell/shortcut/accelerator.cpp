@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "links/request/unicode_text.h"
+#include "text/unicode_text.h"
 
 namespace quillmar::shell::shortcut {
 
@@ -47,7 +47,7 @@ bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
 
 std::span<const std::string_view> accelerator_key_names() { return all_key_names; }
 
-std::string_view trim_accelerator(std::string_view text) { return links::trim_white_space(text); }
+std::string_view trim_accelerator(std::string_view text) { return text::trim_white_space(text); }
 
 std::optional<Accelerator> parse_accelerator(std::string_view text) {
   Accelerator parsed;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "desktop/guarded.h"
+#include "base/guarded.h"
 #include "shell/shortcut/shortcut_status.h"
 
 namespace quillmar::shell::shortcut {
@@ -18,7 +18,7 @@ struct ShortcutData {
 };
 
 // Locked before FavoriteShortcuts (shell/state_lock_order.h).
-struct ShortcutState : desktop::Guarded<ShortcutData> {
+struct ShortcutState : Guarded<ShortcutData> {
   static constexpr std::string_view state_name = "quillmar_lib::shell::shortcut::ShortcutState";
 };
 

@@ -1,7 +1,7 @@
 #include "shell/updates/updater_config.h"
 
 #include "build_settings.h"
-#include "desktop/fatal.h"
+#include "base/fatal.h"
 #include "json/strict_json.h"
 
 namespace quillmar::shell::updates {

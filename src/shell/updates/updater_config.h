@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "desktop/result.h"
+#include "base/result.h"
 
 namespace quillmar::shell::updates {
 

@@ -1,4 +1,4 @@
-#include "desktop/fatal.h"
+#include "base/fatal.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "json/utf8.h"
+#include "text/utf8.h"
 
-namespace quillmar::json {
+namespace quillmar::text {
 
 std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& pos) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -64,4 +64,4 @@ bool has_control_character(std::string_view text) {
   return false;
 }
 
-}  // namespace quillmar::json
+}  // namespace quillmar::text

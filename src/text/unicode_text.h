@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace quillmar::links {
+namespace quillmar::text {
 
 // Cuts every character with the White_Space property from both ends. Bytes that are not
 // valid UTF-8 count as text, not as white space.
@@ -18,4 +18,4 @@ std::u16string full_lower_case(std::string_view text);
 // The text with every ill-formed UTF-8 sequence replaced by U+FFFD.
 std::string replace_invalid_utf8(std::string_view text);
 
-}  // namespace quillmar::links
+}  // namespace quillmar::text

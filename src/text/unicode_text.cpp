@@ -1,12 +1,12 @@
-#include "links/request/unicode_text.h"
+#include "text/unicode_text.h"
 
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
-#include "json/utf8.h"
+#include "text/utf8.h"
 
-namespace quillmar::links {
+namespace quillmar::text {
 
 std::string_view trim_white_space(std::string_view text) {
   std::size_t begin = text.size();
@@ -14,7 +14,7 @@ std::string_view trim_white_space(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t start = pos;
-    auto c = json::decode_utf8(text, pos);
+    auto c = text::decode_utf8(text, pos);
     bool space = false;
     if (c) {
       space = u_isUWhiteSpace(static_cast<UChar32>(*c));
@@ -42,7 +42,7 @@ std::string replace_invalid_utf8(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t start = pos;
-    if (json::decode_utf8(text, pos)) {
+    if (text::decode_utf8(text, pos)) {
       out.append(text.substr(start, pos - start));
     } else {
       out.append("\xEF\xBF\xBD");
@@ -52,4 +52,4 @@ std::string replace_invalid_utf8(std::string_view text) {
   return out;
 }
 
-}  // namespace quillmar::links
+}  // namespace quillmar::text

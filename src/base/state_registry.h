@@ -10,9 +10,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "desktop/fatal.h"
+#include "base/fatal.h"
 
-namespace quillmar::desktop {
+namespace quillmar {
 
 template <class T>
 concept NamedState = requires {
@@ -48,4 +48,4 @@ class StateRegistry {
   std::unordered_map<std::type_index, std::shared_ptr<void>> entries_;
 };
 
-}  // namespace quillmar::desktop
+}  // namespace quillmar

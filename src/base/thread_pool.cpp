@@ -1,8 +1,8 @@
-#include "desktop/thread_pool.h"
+#include "base/thread_pool.h"
 
 #include <utility>
 
-namespace quillmar::desktop {
+namespace quillmar {
 
 ThreadPool::ThreadPool(std::size_t max_threads) : max_threads_(max_threads) {}
 
@@ -43,4 +43,4 @@ void ThreadPool::work() {
   }
 }
 
-}  // namespace quillmar::desktop
+}  // namespace quillmar

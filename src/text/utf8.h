@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace quillmar::json {
+namespace quillmar::text {
 
 // Number of Unicode scalar values; none when the text is not valid UTF-8.
 std::optional<std::size_t> utf8_scalar_count(std::string_view text);
@@ -20,4 +20,4 @@ bool has_control_character(std::string_view text);
 // Decodes one scalar at `pos`; advances `pos`. None (and `pos` unchanged) on invalid UTF-8.
 std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& pos);
 
-}  // namespace quillmar::json
+}  // namespace quillmar::text

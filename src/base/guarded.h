@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-namespace quillmar::desktop {
+namespace quillmar {
 
 template <class T>
 class Guarded {
@@ -39,4 +39,4 @@ class Guarded {
   T value_;
 };
 
-}  // namespace quillmar::desktop
+}  // namespace quillmar

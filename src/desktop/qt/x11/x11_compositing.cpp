@@ -1,11 +1,11 @@
-#include "desktop/qt/x11_compositing.h"
+#include "desktop/qt/x11/x11_compositing.h"
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "desktop/qt/x11_connection.h"
+#include "desktop/qt/x11/x11_connection.h"
 
 namespace quillmar::desktop::qt::x11 {
 

@@ -1,6 +1,6 @@
-#include "desktop/qt/x11_global_shortcuts.h"
+#include "desktop/qt/x11/x11_global_shortcuts.h"
 
-#include "desktop/qt/x11_connection.h"
+#include "desktop/qt/x11/x11_connection.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

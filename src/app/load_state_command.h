@@ -5,8 +5,8 @@
 #include "desktop/app.h"
 #include "desktop/command.h"
 
-namespace quillmar::persist {
+namespace quillmar::app {
 
 desktop::Reply load_state(desktop::App& app);
 
-}  // namespace quillmar::persist
+}  // namespace quillmar::app

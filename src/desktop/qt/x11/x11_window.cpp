@@ -1,6 +1,6 @@
-#include "desktop/qt/x11_window.h"
+#include "desktop/qt/x11/x11_window.h"
 
-#include "desktop/qt/x11_connection.h"
+#include "desktop/qt/x11/x11_connection.h"
 
 #include <QGuiApplication>
 

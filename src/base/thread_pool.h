@@ -1,4 +1,4 @@
-// The task runtime: a pool for asynchronous commands and a larger one for blocking work.
+// A pool of worker threads that grows on demand.
 #pragma once
 
 #include <condition_variable>
@@ -9,9 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "desktop/task_runtime.h"
-
-namespace quillmar::desktop {
+namespace quillmar {
 
 // Grows to `max_threads` workers on demand; joins them on destruction after the queue drains.
 class ThreadPool {
@@ -35,15 +33,4 @@ class ThreadPool {
   bool stopping_ = false;
 };
 
-class ThreadPoolRuntime final : public TaskRuntime {
- public:
-  ThreadPoolRuntime() : tasks_(4), blocking_(32) {}
-  void spawn(std::function<void()> task) override { tasks_.submit(std::move(task)); }
-  void spawn_blocking(std::function<void()> task) override { blocking_.submit(std::move(task)); }
-
- private:
-  ThreadPool tasks_;
-  ThreadPool blocking_;
-};
-
-}  // namespace quillmar::desktop
+}  // namespace quillmar

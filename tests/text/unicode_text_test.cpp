@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "links/request/unicode_text.h"
+#include "text/unicode_text.h"
 
-namespace quillmar::links {
+namespace quillmar::text {
 namespace {
 
 std::u16string lower(std::string_view text) { return full_lower_case(text); }
@@ -33,4 +33,4 @@ TEST(FullLowerCase, UsesTheDefaultFullMapping) {
 }
 
 }  // namespace
-}  // namespace quillmar::links
+}  // namespace quillmar::text
