@@ -4,6 +4,7 @@ import { createPinia, setActivePinia } from 'pinia';
 import { nextTick } from 'vue';
 import App from './App.vue';
 import { createFakeBridge, setBridge, type FakeBridge, type FakeHandler } from './ipc/fake';
+import { useBuilderStore } from './stores/builder';
 import { useFavoritesStore } from './stores/favorites';
 import { useSessionStore } from './stores/session';
 import { useShareStore } from './stores/share';
@@ -377,6 +378,39 @@ describe('keyboard and header', () => {
     await wrapper.get('[aria-label="Back"]').trigger('click');
     expect(wrapper.get('h1').text()).toBe('Favorites');
     expect(session.returnedFrom).toBe('settings');
+  });
+
+  it('keeps the focus on a control when the page change takes the focused one away', async () => {
+    const { wrapper, bridge } = await start(backend());
+    const focused = () => {
+      const active = document.activeElement;
+      return !active || active === document.body ? '(body)' : (active.getAttribute('aria-label') ?? active.textContent?.trim());
+    };
+    const press = async (selector: string) => {
+      const control = wrapper.get(selector);
+      (control.element as HTMLElement).focus();
+      await control.trigger('click');
+      await flushPromises();
+    };
+    await press('[aria-label="Settings"]');
+    expect(focused()).toBe('Back');
+    await press('[aria-label="Back"]');
+    expect(focused()).toBe('Settings');
+    await press('[aria-label="Manage favorites"]');
+    expect(focused()).toBe('Back');
+    await press('[aria-label="Back"]');
+    expect(focused()).toBe('Manage favorites');
+    // A page's own arrival rule comes after: a cancelled add puts the focus on Add.
+    await press('.custom-roll');
+    useBuilderStore().addReturn = 'cancelled';
+    await press('[aria-label="Back"]');
+    expect(focused()).toBe('Add favorite');
+    // Through the tray menu, from a control of the home page.
+    (wrapper.get('.custom-roll').element as HTMLElement).focus();
+    bridge.emit('navigate', 'diagnostics');
+    await flushPromises();
+    expect(wrapper.get('h1').text()).toBe('Diagnostics');
+    expect(focused()).toBe('Back');
   });
 
   it('titles the builder by what it is doing', async () => {

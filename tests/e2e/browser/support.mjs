@@ -138,6 +138,16 @@ export function backend(overrides = {}) {
   };
 }
 
+// Runs in the page before its scripts: the platform's random values come from `faces`, in draw
+// order, each one giving that face (a value v draws face v on any die of at least v sides).
+function scriptRandomValues(faces) {
+  const queue = [...faces];
+  crypto.getRandomValues = (values) => {
+    for (let at = 0; at < values.length; at++) values[at] = queue.length > 0 ? queue.shift() - 1 : 0;
+    return values;
+  };
+}
+
 export async function launchBrowser() {
   assert.ok(existsSync(join(distDir, 'index.html')), `${distDir}/index.html is missing: run "npm run build" in web/ first`);
   const { server, origin } = await serveDist();
@@ -158,8 +168,11 @@ export async function launchBrowser() {
       await browser.close();
       await new Promise((resolve) => server.close(resolve));
     },
-    /** Opens the interface on a fake backend; fails the test on any page or console error. */
-    async open(replies, { width = 414, height = 480, context = null } = {}) {
+    /**
+     * Opens the interface on a fake backend; fails the test on any page or console error. With
+     * `faces`, the dice fall as listed (then every die shows 1).
+     */
+    async open(replies, { width = 414, height = 480, context = null, faces = null } = {}) {
       const owner = context ?? (await browser.newContext({ viewport: { width, height } }));
       const page = await owner.newPage();
       const problems = [];
@@ -168,6 +181,7 @@ export async function launchBrowser() {
         if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
       });
       await page.addInitScript(installFakeBridge, replies);
+      if (faces) await page.addInitScript(scriptRandomValues, faces);
       await page.goto(`${origin}/index.html`);
       const calls = () => page.evaluate(() => window.__quillmarCalls.map(({ kind, name, args }) => ({ kind, name, args })));
       const fake = {

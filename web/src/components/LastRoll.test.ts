@@ -16,10 +16,10 @@ function rolled(action: Partial<RollAction> & { expression: string }, faces: num
 
 const longsword = { name: 'Longsword', expression: '1d20+5', damage: '1d8+3', critical: '2d8+3' };
 
-function card(result: RollResult | null, handlers: Record<string, FakeHandler> = {}) {
+function card(result: RollResult | null, handlers: Record<string, FakeHandler> = {}, attached = false) {
   const bridge = createFakeBridge(handlers);
   setBridge(bridge);
-  const wrapper = mount(LastRoll, { props: { result } });
+  const wrapper = mount(LastRoll, { props: { result }, ...(attached ? { attachTo: document.body } : {}) });
   const clipboard = () =>
     bridge.calls.filter((call) => call.name === 'plugin:clipboard-manager|write_text').map((call) => call.args['text']);
   const button = (name: string) => wrapper.get(`button[title="${name}"]`);
@@ -74,12 +74,26 @@ describe('LastRoll', () => {
     expect(card(rolled({ expression: '2d6' }, [1, 2])).wrapper.find('.modifier').exists()).toBe(false);
   });
 
-  it('sizes dice and total for the widest values they could show', () => {
+  it('sizes dice and total for the widest values they could show', async () => {
     const { wrapper } = card(rolled({ expression: '2d100-1d4' }, [5, 7, 2]));
-    const widths = wrapper.findAll('.face').map((face) => (face.element as HTMLElement).style.minWidth);
-    expect(widths).toEqual(['max(23px, calc(3ch + 10px))', 'max(23px, calc(3ch + 10px))', 'max(23px, calc(2ch + 10px))']);
-    expect((wrapper.get('output').element as HTMLElement).style.minWidth).toBe('max(58px, 3ch)');
+    const reserved = () => wrapper.findAll('.face').map((face) => [face.text(), face.attributes('data-reserve')]);
+    expect(reserved()).toEqual([
+      ['5', '100'],
+      ['7', '100'],
+      ['\u22122', '\u22124'],
+    ]);
+    // Highest 100 + 100 - 1, lowest 1 + 1 - 4.
+    expect(wrapper.get('output').attributes()).toMatchObject({ 'data-high': '199', 'data-low': '\u22122' });
     expect(wrapper.get('output').classes('long')).toBe(false);
+    useDiceStore().heldRoll = 1;
+    await flushPromises();
+    expect(reserved()).toEqual([
+      ['', '100'],
+      ['', '100'],
+      ['', '\u22124'],
+    ]);
+    const subtracted = card(rolled({ expression: '1d20-1d20' }, [3, 5])).wrapper.get('output');
+    expect(subtracted.attributes()).toMatchObject({ 'data-high': '19', 'data-low': '\u221219' });
     const big = card(rolled({ expression: '100d100' }, Array.from({ length: 100 }, () => 50))).wrapper;
     expect(big.get('output').classes('long')).toBe(false); // 10000: five characters
     const huge = card(rolled({ expression: '1d6+100000' }, [3])).wrapper;
@@ -100,6 +114,22 @@ describe('LastRoll', () => {
       await damage.trigger('click');
       expect(wrapper.emitted('damage')).toEqual([[label === 'Roll critical damage' ? 'critical' : 'normal']]);
     }
+  });
+
+  it('moves the focus to Reroll when the focused damage button goes with its result', async () => {
+    const { wrapper: attached, button } = card(rolled(longsword, [11]), {}, true);
+    (button('Roll damage (D)').element as HTMLElement).focus();
+    await attached.setProps({ result: rolled({ name: 'Longsword damage', expression: '1d8+3' }, [6]) });
+    await flushPromises();
+    expect(attached.find('button[title="Roll damage (D)"]').exists()).toBe(false);
+    expect(document.activeElement?.getAttribute('title')).toBe('Reroll (R)');
+    // Without the focus on it, the button goes and the focus stays where it was.
+    await attached.setProps({ result: rolled(longsword, [11]) });
+    (document.activeElement as HTMLElement).blur();
+    await attached.setProps({ result: rolled({ name: 'Longsword damage', expression: '1d8+3' }, [6]) });
+    await flushPromises();
+    expect(document.activeElement).toBe(document.body);
+    attached.unmount();
   });
 
   it('copies for chat, keeps "Copied" until 1,500 ms after the last copy', async () => {

@@ -93,8 +93,8 @@ export function offeredDamage(result: RollResult | null, held: boolean): DamageK
   return damageKind(result);
 }
 
-/** The character count of the longest total the result's kept dice could have made. */
-export function longestTotalLength(result: RollResult): number {
+/** The highest and lowest totals the result's kept dice could have made. */
+export function totalExtremes(result: RollResult): { highest: number; lowest: number } {
   let highest = result.modifier;
   let lowest = result.modifier;
   for (const die of result.dice) {
@@ -107,5 +107,11 @@ export function longestTotalLength(result: RollResult): number {
       lowest += 1;
     }
   }
+  return { highest, lowest };
+}
+
+/** The character count of the longest total the result's kept dice could have made. */
+export function longestTotalLength(result: RollResult): number {
+  const { highest, lowest } = totalExtremes(result);
   return Math.max(shownNumber(highest).length, shownNumber(lowest).length);
 }

@@ -1,5 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { createPinia, setActivePinia } from 'pinia';
+import { watch } from 'vue';
 import { useSessionStore } from './session';
 
 beforeEach(() => setActivePinia(createPinia()));
@@ -19,6 +20,30 @@ describe('session navigation', () => {
     // Back with an empty stack lands on the home page.
     session.back();
     expect([session.view, session.returnedFrom]).toEqual(['quick', 'quick']);
+  });
+
+  it('has the back stack and returnedFrom settled when a synchronous watcher sees the page change', () => {
+    const session = useSessionStore();
+    const seen: unknown[] = [];
+    watch(
+      () => session.view,
+      (view) => seen.push([view, [...session.history], session.returnedFrom]),
+      { flush: 'sync' },
+    );
+    session.go('favorites');
+    session.go('settings');
+    session.back();
+    session.go('builder');
+    session.back();
+    session.home();
+    expect(seen).toEqual([
+      ['favorites', ['quick'], null],
+      ['settings', ['quick', 'favorites'], null],
+      ['favorites', ['quick'], 'settings'],
+      ['builder', ['quick', 'favorites'], null],
+      ['favorites', ['quick'], 'builder'],
+      ['quick', [], null],
+    ]);
   });
 
   it('makes every request and announcement a new value, even when repeated', () => {

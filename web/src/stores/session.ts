@@ -39,10 +39,11 @@ export const useSessionStore = defineStore('session', () => {
   const recordingShortcut = ref(false);
   const favoriteFormOpen = ref(false);
 
+  // The page is set last, so that whatever watches it sees the stack and returnedFrom settled.
   function go(page: PageName): void {
     history.value.push(view.value);
-    view.value = page;
     returnedFrom.value = null;
+    view.value = page;
   }
   function back(): void {
     returnedFrom.value = view.value;
@@ -50,8 +51,8 @@ export const useSessionStore = defineStore('session', () => {
   }
   function home(): void {
     history.value = [];
-    view.value = 'quick';
     returnedFrom.value = null;
+    view.value = 'quick';
   }
   function requestFavoriteRoll(id: string): void {
     favoriteRequest.value = { id, count: (favoriteRequest.value?.count ?? 0) + 1 };

@@ -283,6 +283,18 @@ describe('the last custom roll', () => {
     expect(useSessionStore().last!.action).toEqual({ name: 'Stealth check', expression: '1d20+4', mode: 'advantage' });
   });
 
+  it.each([
+    ['disadvantage', ' · Dis'],
+    ['advantage', ' · Adv'],
+    ['normal', null],
+  ] as const)('sets a long name apart from the mode word it must not hide (%s)', (mode, word) => {
+    useBuilderStore().hydrateLastCustom({ name: 'Sneak attack on the goblin chieftain', expression: '1d20+4', mode });
+    const again = page([]).get('.last-custom');
+    expect(again.get('.last-custom-name').text()).toBe('Roll Sneak attack on the goblin chieftain');
+    const shownWord = again.find('.last-custom-mode');
+    expect(shownWord.exists() ? shownWord.element.textContent : null).toBe(word);
+  });
+
   it('uses the expression when the roll has no name', () => {
     useBuilderStore().hydrateLastCustom({ name: '', expression: '3d6', mode: 'normal' });
     const again = page([]).get('.last-custom');
