@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "desktop/app.h"
-#include "desktop/result.h"
+#include "base/result.h"
 #include "persist/settings.h"
 
 namespace quillmar::persist {

@@ -31,7 +31,7 @@ bool held_elsewhere(std::mutex& mutex) {
           }).get();
 }
 template <class T>
-bool held_elsewhere(desktop::Guarded<T>& guarded) {
+bool held_elsewhere(Guarded<T>& guarded) {
   return !std::async(std::launch::async, [&] { return guarded.try_lock().has_value(); }).get();
 }
 
