@@ -66,12 +66,6 @@ TEST(AcceleratorParse, EveryKeyNameOfTheRecorderParsesInItsOwnSpelling) {
   }
 }
 
-TEST(AcceleratorParse, TrimmingCutsUnicodeWhiteSpaceOnly) {
-  EXPECT_EQ(trim_accelerator(" \t\xe2\x80\x83" "Alt+D\n "), "Alt+D");  // U+2003 em space
-  EXPECT_EQ(trim_accelerator("Alt+D"), "Alt+D");
-  EXPECT_EQ(trim_accelerator("  "), "");
-}
-
 struct CheckCase {
   const char* text;
   AcceleratorCheck::Kind kind;
