@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/fatal.h"
-#include "shell/shortcut/accelerator.h"
+#include "desktop/accelerator.h"
 
 namespace quillmar::testing {
 
@@ -248,7 +248,7 @@ namespace {
 
 // Key identity as a map key; none when the text does not parse.
 std::optional<std::string> identity_key(const std::string& accelerator) {
-  auto parsed = shell::shortcut::parse_accelerator(accelerator);
+  auto parsed = desktop::parse_accelerator(accelerator);
   if (!parsed) return std::nullopt;
   return std::to_string(parsed->modifiers) + "+" + parsed->key;
 }

@@ -4,14 +4,14 @@
 
 #include "shell/pending_roll_delivery.h"
 #include "shell/popover/show_popover.h"
-#include "shell/shortcut/accelerator.h"
+#include "desktop/accelerator.h"
 
 namespace quillmar::shell::shortcut {
 
 RegisterOutcome register_global_shortcut(desktop::App& app, std::string_view accelerator,
                                          std::optional<std::string> favorite_id) {
-  auto text = trim_accelerator(accelerator);
-  if (!parse_accelerator(text)) return RegisterOutcome::unparsable;
+  auto text = desktop::trim_accelerator(accelerator);
+  if (!desktop::parse_accelerator(text)) return RegisterOutcome::unparsable;
   auto handler = [&app, id = std::move(favorite_id)](desktop::ShortcutEvent event) {
     handle_global_shortcut(id, app, event);
   };
@@ -20,8 +20,8 @@ RegisterOutcome register_global_shortcut(desktop::App& app, std::string_view acc
 }
 
 void unregister_global_shortcut(desktop::App& app, std::string_view accelerator) {
-  auto text = trim_accelerator(accelerator);
-  if (!parse_accelerator(text)) return;
+  auto text = desktop::trim_accelerator(accelerator);
+  if (!desktop::parse_accelerator(text)) return;
   (void)app.global_shortcuts().unregister_shortcut(std::string(text));
 }
 

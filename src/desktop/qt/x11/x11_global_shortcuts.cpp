@@ -16,13 +16,13 @@
 #include <string_view>
 #include <utility>
 
-#include "shell/shortcut/accelerator.h"
+#include "desktop/accelerator.h"
 
 namespace quillmar::desktop::qt {
 
 namespace {
 
-namespace accel = shell::shortcut;
+namespace accel = desktop;
 using x11::connection;
 using x11::root_window;
 

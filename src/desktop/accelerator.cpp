@@ -1,10 +1,10 @@
-#include "shell/shortcut/accelerator.h"
+#include "desktop/accelerator.h"
 
 #include <array>
 
 #include "text/unicode_text.h"
 
-namespace quillmar::shell::shortcut {
+namespace quillmar::desktop {
 
 namespace {
 
@@ -74,4 +74,4 @@ std::optional<Accelerator> parse_accelerator(std::string_view text) {
   return std::nullopt;
 }
 
-}  // namespace quillmar::shell::shortcut
+}  // namespace quillmar::desktop

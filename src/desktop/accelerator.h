@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace quillmar::shell::shortcut {
+namespace quillmar::desktop {
 
 enum Modifier : std::uint8_t {
   modifier_control = 1,
@@ -36,4 +36,4 @@ std::span<const std::string_view> accelerator_key_names();
 // The text trimmed of White_Space at both ends, as every use of an accelerator takes it.
 std::string_view trim_accelerator(std::string_view text);
 
-}  // namespace quillmar::shell::shortcut
+}  // namespace quillmar::desktop
