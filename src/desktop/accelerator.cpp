@@ -51,6 +51,7 @@ std::string_view trim_accelerator(std::string_view text) { return text::trim_whi
 
 std::optional<Accelerator> parse_accelerator(std::string_view text) {
   Accelerator parsed;
+  parsed.text = std::string(text);
   for (;;) {
     auto plus = text.find('+');
     if (plus == std::string_view::npos) break;

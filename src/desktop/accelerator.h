@@ -18,11 +18,20 @@ enum Modifier : std::uint8_t {
   modifier_super = 8,  // the Command key on macOS, the logo key elsewhere
 };
 
+// Two accelerators are equal, and ordered, by their key identity alone; the text they were
+// read from goes along for what is recorded and shown.
 struct Accelerator {
   std::uint8_t modifiers = 0;  // Modifier bits
   std::string key;             // one of accelerator_key_names(), in that spelling
+  std::string text;            // as the caller gave it to parse_accelerator
 
-  auto operator<=>(const Accelerator&) const = default;
+  bool operator==(const Accelerator& other) const {
+    return modifiers == other.modifiers && key == other.key;
+  }
+  std::strong_ordering operator<=>(const Accelerator& other) const {
+    if (auto by_modifiers = modifiers <=> other.modifiers; by_modifiers != 0) return by_modifiers;
+    return key <=> other.key;
+  }
 };
 
 // Modifier names Control, Alt, Shift, Super, then one key name, joined by "+" without spaces;

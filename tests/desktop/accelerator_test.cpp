@@ -64,5 +64,16 @@ TEST(AcceleratorParse, EveryKeyNameOfTheRecorderParsesInItsOwnSpelling) {
   }
 }
 
+TEST(AcceleratorParse, KeepsTheTextAndComparesByKeyIdentityAlone) {
+  auto written = parse_accelerator("shift+alt+d");
+  auto canonical = parse_accelerator("Alt+Shift+D");
+  ASSERT_TRUE(written && canonical);
+  EXPECT_EQ(written->text, "shift+alt+d");
+  EXPECT_EQ(*written, *canonical);
+  EXPECT_FALSE(*written < *canonical || *canonical < *written);
+  EXPECT_NE(*written, *parse_accelerator("Alt+D"));
+  EXPECT_NE(*written, *parse_accelerator("Alt+Shift+E"));
+}
+
 }  // namespace
 }  // namespace quillmar::desktop
