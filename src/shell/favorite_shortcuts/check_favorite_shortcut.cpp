@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/favorite_shortcuts/favorite_shortcut_sync.h"
 #include "desktop/accelerator.h"
+#include "shell/favorite_shortcuts/favorite_shortcut_sync.h"
 #include "shell/shortcut/global_shortcut.h"
 #include "shell/shortcut/main_shortcut.h"
 #include "shell/shortcut/validate_accelerator.h"

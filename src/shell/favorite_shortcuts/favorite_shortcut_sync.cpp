@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/popover/show_popover.h"
 #include "desktop/accelerator.h"
+#include "shell/popover/show_popover.h"
 #include "shell/shortcut/global_shortcut.h"
 #include "shell/shortcut/main_shortcut.h"
 #include "shell/shortcut/validate_accelerator.h"
