@@ -1,2 +1,2 @@
-// Keeps the network library a real target until its client exists.
+// The network library holds no client in this build; this unit keeps it a target of its own.
 namespace quillmar::net {}

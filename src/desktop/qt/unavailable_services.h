@@ -1,5 +1,5 @@
-// Services whose real implementations come later. Each fails with a plain text; none pretends
-// to have worked.
+// Services this build does not offer: each fails with a plain text, and none pretends to have
+// worked.
 #pragma once
 
 #include "desktop/http_client.h"
