@@ -90,3 +90,15 @@ export function createFakeBridge(
     },
   };
 }
+
+/**
+ * Handlers for the favourites and builder commands, answering as a backend on which every
+ * favourite shortcut is free: saves succeed with no unavailable shortcut.
+ */
+export function favoriteCommands(): Record<string, FakeHandler> {
+  return {
+    save_favorites: () => [],
+    save_last_custom: () => null,
+    check_favorite_shortcut: ({ args }) => ({ kind: 'registered', accelerator: args['accelerator'] }),
+  };
+}
