@@ -4,7 +4,7 @@ import { createPinia, setActivePinia } from 'pinia';
 import { nextTick } from 'vue';
 import QuickView from './QuickView.vue';
 import { createFakeBridge, setBridge } from '../ipc/fake';
-import { performRoll } from '../roll';
+import { performRoll } from '../composables/performRoll';
 import { useBuilderStore } from '../stores/builder';
 import { useDiceStore } from '../stores/dice';
 import { useFavoritesStore, type Favorite } from '../stores/favorites';
