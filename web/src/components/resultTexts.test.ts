@@ -5,7 +5,6 @@ import {
   longestTotalLength,
   resultDieState,
   resultTitle,
-  sharedRoll,
   spokenText,
 } from './resultTexts';
 import type { DieFaces, Sign } from '../notation';
@@ -86,13 +85,6 @@ describe('result parts', () => {
     expect(resultDieState({ faces: 6, value: 1, sign: -1, kept: true })).toBe('subtracted');
     expect(resultDieState({ faces: 6, value: 1, sign: -1, kept: false })).toBe('dropped');
     expect(resultDieState({ faces: 6, value: 1, sign: 1, kept: false })).toBe('dropped');
-  });
-
-  it('hands over the name, the expression as given and every value', () => {
-    const shown = result('Longsword damage', '1d8+3', '1d8 + 3', [[8, 2]], 3);
-    expect(sharedRoll(shown)).toEqual({ label: 'Longsword damage', expression: '1d8+3', mode: 'normal', values: [2] });
-    const advantage = result('', '1d20', '1d20', [[20, 4], [20, 18, 1, false]], 0, { mode: 'advantage' });
-    expect(sharedRoll(advantage).values).toEqual([4, 18]);
   });
 
   it('offers critical damage only on a kept natural twenty with a critical expression', () => {

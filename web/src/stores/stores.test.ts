@@ -1,15 +1,16 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
 import { createPinia, setActivePinia } from 'pinia';
+import { readShortcutStatus } from '../ipc/commands';
 import { createFakeBridge, setBridge, type FakeHandler } from '../ipc/fake';
-import { evaluateRoll } from '../roll';
+import { evaluateRoll, type RollAction } from '../roll';
 import { facesSource } from '../roll/testSources';
 import { colorOfChoice, DICE_PRESETS, TRAY_PRESETS, useAppearanceStore } from './appearance';
 import { readLastCustom } from './builder';
 import { readFavorite, useFavoritesStore } from './favorites';
 import { useSessionStore } from './session';
-import { readShortcutStatus, useSettingsStore } from './settings';
-import { SHARE_NOTICES, useShareStore } from './share';
+import { useSettingsStore } from './settings';
+import { SHARE_NOTICES, sharedRoll, useShareStore } from './share';
 import { useSoundsStore } from './sounds';
 import { CHECK_FAILED, useUpdatesStore } from './updates';
 
@@ -100,6 +101,18 @@ describe('share', () => {
     if (!evaluation.ok) throw new Error('unreachable');
     return evaluation.result;
   };
+
+  it('hands over the name, the expression as given and every value', () => {
+    const rolled = (action: RollAction, faces: number[]) => {
+      const evaluation = evaluateRoll(action, facesSource(faces));
+      if (!evaluation.ok) throw new Error('unreachable');
+      return evaluation.result;
+    };
+    const shown = rolled({ name: 'Longsword damage', expression: '1d8+3', mode: 'normal' }, [2]);
+    expect(sharedRoll(shown)).toEqual({ label: 'Longsword damage', expression: '1d8+3', mode: 'normal', values: [2] });
+    const advantage = rolled({ name: '', expression: '1d20', mode: 'advantage' }, [4, 18]);
+    expect(sharedRoll(advantage).values).toEqual([4, 18]);
+  });
 
   it('posts a roll made while sharing was on once it is revealed, and only the latest', async () => {
     const posted: unknown[] = [];
