@@ -1,4 +1,6 @@
-// An in-memory backend for tests: records every call and answers from handlers.
+// An in-memory backend for tests: records every call and answers from handlers. It is the only
+// fake backend: the unit tests use it directly, the browser suites inside the page (fakePage.ts)
+// and the Qt channel's stand-in (fakeQt.ts) for the shell's own commands.
 import type { Bridge, EventSink } from './bridge';
 
 export type { Bridge } from './bridge';
