@@ -37,9 +37,7 @@ export function copyText(result: RollResult): string {
   const name = result.action.name.trim();
   const named = name !== '' && name !== compact && name !== result.display;
   const label = modeLabel(result.mode);
-  const head = named
-    ? `${name} (${compact}${label ? `, ${label}` : ''})`
-    : `${compact}${label ? ` (${label})` : ''}`;
+  const head = named ? `${name} (${compact}${label ? `, ${label}` : ''})` : `${compact}${label ? ` (${label})` : ''}`;
   let text = `${head}: ${result.total}`;
   if (result.dice.length > 0) {
     const dice = result.dice.map((die) => `${die.sign < 0 ? '-' : ''}${die.value}${die.kept ? '' : ' dropped'}`);

@@ -6,7 +6,13 @@ import type { RollAction, RollOutcome, RollResult } from '../roll';
 import { facesSource } from '../roll/testSources';
 import { performDamageRoll, performRoll } from './performRoll';
 
-const longsword: RollAction = { name: 'Longsword', expression: '1d20+5', mode: 'normal', damage: '1d8+3', critical: '2d8+3' };
+const longsword: RollAction = {
+  name: 'Longsword',
+  expression: '1d20+5',
+  mode: 'normal',
+  damage: '1d8+3',
+  critical: '2d8+3',
+};
 
 beforeEach(() => {
   setActivePinia(createPinia());
@@ -16,8 +22,16 @@ beforeEach(() => {
 function recordChanges(log: string[]) {
   const session = useSessionStore();
   const flush = 'sync' as const;
-  watch(() => session.rollsInProgress, (n) => log.push(`rollsInProgress ${n}`), { flush });
-  watch(() => session.last, (last) => log.push(`last ${last?.total}`), { flush });
+  watch(
+    () => session.rollsInProgress,
+    (n) => log.push(`rollsInProgress ${n}`),
+    { flush },
+  );
+  watch(
+    () => session.last,
+    (last) => log.push(`last ${last?.total}`),
+    { flush },
+  );
   watch(
     () => session.rollCount,
     (n) => log.push(`rollCount ${n} with last ${session.last?.total}, rolling ${session.rolling}`),
@@ -75,7 +89,9 @@ describe('performRoll', () => {
 
   it('draws from the cryptographic source by default', async () => {
     const outcome = await performRoll({ name: '', expression: '100d6', mode: 'normal' });
-    expect(outcome.kind === 'rolled' && outcome.result.dice.every((die) => die.value >= 1 && die.value <= 6)).toBe(true);
+    expect(outcome.kind === 'rolled' && outcome.result.dice.every((die) => die.value >= 1 && die.value <= 6)).toBe(
+      true,
+    );
   });
 });
 
@@ -96,7 +112,11 @@ describe('damage', () => {
     const session = useSessionStore();
     await performRoll(longsword, facesSource([9]));
     const during: Array<Promise<RollOutcome | null>> = [];
-    watch(() => session.rollCount, () => during.push(performDamageRoll('normal', facesSource([1]))), { flush: 'sync' });
+    watch(
+      () => session.rollCount,
+      () => during.push(performDamageRoll('normal', facesSource([1]))),
+      { flush: 'sync' },
+    );
     await performRoll(longsword, facesSource([10]));
     expect(await Promise.all(during)).toEqual([null]);
     expect(session.rollCount).toBe(2);

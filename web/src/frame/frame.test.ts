@@ -7,7 +7,10 @@ describe('platform', () => {
   it.each([
     ['Mozilla/5.0 (Macintosh; Intel Mac OS X 13_0) AppleWebKit/605.1.15', 'mac'],
     ['Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36', 'windows'],
-    ['Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) QtWebEngine/6.4.2 Chrome/102.0.5005.177 Safari/537.36', 'linux'],
+    [
+      'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) QtWebEngine/6.4.2 Chrome/102.0.5005.177 Safari/537.36',
+      'linux',
+    ],
     ['Mozilla/5.0 (X11; FreeBSD amd64)', null],
   ])('%s is %s', (agent, platform) => {
     expect(detectPlatform(agent)).toBe(platform);
@@ -52,9 +55,15 @@ describe('takeFirstRun', () => {
   });
 
   it('is false when the storage cannot be used', () => {
-    expect(takeFirstRun(() => { throw new Error('SecurityError'); })).toBe(false);
+    expect(
+      takeFirstRun(() => {
+        throw new Error('SecurityError');
+      }),
+    ).toBe(false);
     const full = memoryStorage();
-    full.setItem = () => { throw new Error('QuotaExceededError'); };
+    full.setItem = () => {
+      throw new Error('QuotaExceededError');
+    };
     expect(takeFirstRun(() => full)).toBe(false);
   });
 });

@@ -113,7 +113,10 @@ describe('setWidth', () => {
     requester.measured();
     const done = requester.setWidth(562);
     expect(requester.width).toBe(562);
-    expect(sent.map((s) => [s.width, s.height])).toEqual([[414, 300], [562, 300]]);
+    expect(sent.map((s) => [s.width, s.height])).toEqual([
+      [414, 300],
+      [562, 300],
+    ]);
     expect(requester.setWidth(562)).toBe(done); // the change under way
     let finished = false;
     void done.then(() => (finished = true));

@@ -3,8 +3,16 @@ import { readLoadedState, readPendingRoll, readShareOutcome, readUpdateCheck } f
 
 describe('readPendingRoll', () => {
   it.each<[string, unknown, unknown]>([
-    ['a shortcut favourite', { kind: 'favorite', id: 'a', source: 'shortcut' }, { kind: 'favorite', id: 'a', source: 'shortcut' }],
-    ['a link favourite, extra keys dropped', { kind: 'favorite', id: 'a', source: 'link', x: 1 }, { kind: 'favorite', id: 'a', source: 'link' }],
+    [
+      'a shortcut favourite',
+      { kind: 'favorite', id: 'a', source: 'shortcut' },
+      { kind: 'favorite', id: 'a', source: 'shortcut' },
+    ],
+    [
+      'a link favourite, extra keys dropped',
+      { kind: 'favorite', id: 'a', source: 'link', x: 1 },
+      { kind: 'favorite', id: 'a', source: 'link' },
+    ],
     ['a roll', { kind: 'roll', expression: '2d6+3' }, { kind: 'roll', expression: '2d6+3' }],
     ['not understood', { kind: 'not_understood', expression: 5 }, { kind: 'not_understood' }],
     ['null', null, null],
@@ -43,7 +51,10 @@ describe('readLoadedState', () => {
 
 describe('replies read as a failure unless they are one of the answers', () => {
   it.each<[unknown, unknown]>([
-    [{ kind: 'available', version: '1.2.0' }, { kind: 'available', version: '1.2.0' }],
+    [
+      { kind: 'available', version: '1.2.0' },
+      { kind: 'available', version: '1.2.0' },
+    ],
     [{ kind: 'available' }, { kind: 'failed' }],
     [{ kind: 'up_to_date', version: '1.0.0' }, { kind: 'up_to_date' }],
     [{ kind: 'not_supported' }, { kind: 'not_supported' }],

@@ -209,10 +209,7 @@ export async function updateCheckDue(): Promise<boolean> {
 }
 
 export type UpdateCheck =
-  | { kind: 'available'; version: string }
-  | { kind: 'up_to_date' }
-  | { kind: 'not_supported' }
-  | { kind: 'failed' };
+  { kind: 'available'; version: string } | { kind: 'up_to_date' } | { kind: 'not_supported' } | { kind: 'failed' };
 
 /** Anything but the three answers the backend gives reads as a failed check. */
 export function readUpdateCheck(reply: unknown): UpdateCheck {

@@ -2,12 +2,24 @@ import { describe, expect, it } from 'vitest';
 import { damageAction, damageKind } from './index';
 import type { RollAction, RollResult } from './index';
 
-const longsword: RollAction = { name: 'Longsword', expression: '1d20+5', mode: 'normal', damage: '1d8+3', critical: '2d8+3' };
+const longsword: RollAction = {
+  name: 'Longsword',
+  expression: '1d20+5',
+  mode: 'normal',
+  damage: '1d8+3',
+  critical: '2d8+3',
+};
 
 describe('damage', () => {
   const result = (natural20: boolean, action: RollAction): RollResult => ({
-    action, display: '1d20 + 5', mode: 'normal', dice: [], modifier: 5, total: 25,
-    keptNaturalTwenty: natural20, keptNaturalOne: false,
+    action,
+    display: '1d20 + 5',
+    mode: 'normal',
+    dice: [],
+    modifier: 5,
+    total: 25,
+    keptNaturalTwenty: natural20,
+    keptNaturalOne: false,
   });
   const { critical: _, ...noCritical } = longsword;
 

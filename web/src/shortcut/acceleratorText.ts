@@ -2,14 +2,18 @@
 // the user is told about the outcome of registering or checking one.
 import type { ShortcutStatus } from '../ipc/commands';
 
-const MAC_SYMBOLS: ReadonlyMap<string, string> = new Map(Object.entries({ Control: '⌃', Alt: '⌥', Shift: '⇧', Super: '⌘' }));
-const ASSISTIVE_NAMES: ReadonlyMap<string, string> = new Map(Object.entries({
-  Super: 'Meta',
-  Up: 'ArrowUp',
-  Down: 'ArrowDown',
-  Left: 'ArrowLeft',
-  Right: 'ArrowRight',
-}));
+const MAC_SYMBOLS: ReadonlyMap<string, string> = new Map(
+  Object.entries({ Control: '⌃', Alt: '⌥', Shift: '⇧', Super: '⌘' }),
+);
+const ASSISTIVE_NAMES: ReadonlyMap<string, string> = new Map(
+  Object.entries({
+    Super: 'Meta',
+    Up: 'ArrowUp',
+    Down: 'ArrowDown',
+    Left: 'ArrowLeft',
+    Right: 'ArrowRight',
+  }),
+);
 
 function lookup(table: ReadonlyMap<string, string>, part: string): string {
   return table.get(part) ?? part;

@@ -104,7 +104,11 @@ export const useDiceStore = defineStore('dice', () => {
     reveal({ kind: 'stopped' });
   }
 
-  function rolled(roll: number, hasDice: boolean, options: { reducedMotion?: boolean; diceInView?: boolean } = {}): void {
+  function rolled(
+    roll: number,
+    hasDice: boolean,
+    options: { reducedMotion?: boolean; diceInView?: boolean } = {},
+  ): void {
     reveal({
       kind: 'rolled',
       roll,

@@ -52,7 +52,11 @@ describe('what the start hands the stores', () => {
   });
 
   it('reads the last custom roll and the sound switches with their defaults', () => {
-    expect(readLastCustom({ name: '', expression: '3d6', mode: 'normal' })).toEqual({ name: '', expression: '3d6', mode: 'normal' });
+    expect(readLastCustom({ name: '', expression: '3d6', mode: 'normal' })).toEqual({
+      name: '',
+      expression: '3d6',
+      mode: 'normal',
+    });
     expect(readLastCustom(null)).toBeNull();
     const sounds = useSoundsStore();
     sounds.hydrate({ dice: false, customNaturalOne: true });
@@ -198,7 +202,12 @@ describe('updates', () => {
   });
 
   it('leaves the state alone when an automatic check fails; a user check shows the failure', async () => {
-    backend({ update_check_due: () => true, check_for_update: () => { throw new Error('offline'); } });
+    backend({
+      update_check_due: () => true,
+      check_for_update: () => {
+        throw new Error('offline');
+      },
+    });
     const updates = useUpdatesStore();
     await updates.check(false);
     expect(updates.state).toBe('idle');

@@ -5,14 +5,7 @@ import type { UpdateCheck } from '../ipc/commands';
 import { useSessionStore } from './session';
 
 export type UpdateState =
-  | 'idle'
-  | 'checking'
-  | 'available'
-  | 'up_to_date'
-  | 'failed'
-  | 'installing'
-  | 'install_failed'
-  | 'restart_needed';
+  'idle' | 'checking' | 'available' | 'up_to_date' | 'failed' | 'installing' | 'install_failed' | 'restart_needed';
 
 export const CHECK_FAILED = "Couldn't check for updates. Try again later.";
 
