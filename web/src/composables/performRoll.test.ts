@@ -2,11 +2,17 @@ import { createPinia, setActivePinia } from 'pinia';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { watch } from 'vue';
 import { useSessionStore } from '../stores/session';
-import { damageAction, damageKind, performDamageRoll, performRoll } from './index';
-import type { RollAction, RollOutcome, RollResult } from './index';
-import { facesSource } from './testSources';
+import type { RollAction, RollOutcome, RollResult } from '../roll';
+import { facesSource } from '../roll/testSources';
+import { performDamageRoll, performRoll } from './performRoll';
 
-const longsword: RollAction = { name: 'Longsword', expression: '1d20+5', mode: 'normal', damage: '1d8+3', critical: '2d8+3' };
+const longsword: RollAction = {
+  name: 'Longsword',
+  expression: '1d20+5',
+  mode: 'normal',
+  damage: '1d8+3',
+  critical: '2d8+3',
+};
 
 beforeEach(() => {
   setActivePinia(createPinia());
@@ -16,8 +22,16 @@ beforeEach(() => {
 function recordChanges(log: string[]) {
   const session = useSessionStore();
   const flush = 'sync' as const;
-  watch(() => session.rollsInProgress, (n) => log.push(`rollsInProgress ${n}`), { flush });
-  watch(() => session.last, (last) => log.push(`last ${last?.total}`), { flush });
+  watch(
+    () => session.rollsInProgress,
+    (n) => log.push(`rollsInProgress ${n}`),
+    { flush },
+  );
+  watch(
+    () => session.last,
+    (last) => log.push(`last ${last?.total}`),
+    { flush },
+  );
   watch(
     () => session.rollCount,
     (n) => log.push(`rollCount ${n} with last ${session.last?.total}, rolling ${session.rolling}`),
@@ -75,34 +89,13 @@ describe('performRoll', () => {
 
   it('draws from the cryptographic source by default', async () => {
     const outcome = await performRoll({ name: '', expression: '100d6', mode: 'normal' });
-    expect(outcome.kind === 'rolled' && outcome.result.dice.every((die) => die.value >= 1 && die.value <= 6)).toBe(true);
+    expect(outcome.kind === 'rolled' && outcome.result.dice.every((die) => die.value >= 1 && die.value <= 6)).toBe(
+      true,
+    );
   });
 });
 
 describe('damage', () => {
-  const result = (natural20: boolean, action: RollAction): RollResult => ({
-    action, display: '1d20 + 5', mode: 'normal', dice: [], modifier: 5, total: 25,
-    keptNaturalTwenty: natural20, keptNaturalOne: false,
-  });
-  const { critical: _, ...noCritical } = longsword;
-
-  it.each([
-    [true, longsword, 'critical'],
-    [true, noCritical, 'normal'],
-    [false, longsword, 'normal'],
-  ] as const)('natural twenty %s with %j is %s damage', (natural20, action, kind) => {
-    expect(damageKind(result(natural20, action))).toBe(kind);
-  });
-
-  it.each([
-    ['normal', longsword, { name: 'Longsword damage', expression: '1d8+3', mode: 'normal' }],
-    ['critical', longsword, { name: 'Longsword critical damage', expression: '2d8+3', mode: 'normal' }],
-    ['critical', noCritical, null],
-    ['normal', { name: 'Stealth', expression: '1d20+7', mode: 'normal' }, null],
-  ] as const)('%s damage of %j is %j', (kind, action, damage) => {
-    expect(damageAction(result(false, action), kind)).toEqual(damage);
-  });
-
   it('rolls the damage of the last result, which offers no further follow-up', async () => {
     const session = useSessionStore();
     expect(await performDamageRoll('normal', facesSource([]))).toBeNull();
@@ -119,7 +112,11 @@ describe('damage', () => {
     const session = useSessionStore();
     await performRoll(longsword, facesSource([9]));
     const during: Array<Promise<RollOutcome | null>> = [];
-    watch(() => session.rollCount, () => during.push(performDamageRoll('normal', facesSource([1]))), { flush: 'sync' });
+    watch(
+      () => session.rollCount,
+      () => during.push(performDamageRoll('normal', facesSource([1]))),
+      { flush: 'sync' },
+    );
     await performRoll(longsword, facesSource([10]));
     expect(await Promise.all(during)).toEqual([null]);
     expect(session.rollCount).toBe(2);

@@ -1,11 +1,9 @@
 // The only way the interface rolls. Everything else a roll causes follows from the change of
 // the session's rollCount, which its watchers see synchronously while rollsInProgress is still
 // raised.
+import { damageAction, defaultDieSource, evaluateRoll } from '../roll';
+import type { DamageKind, DieSource, RollAction, RollOutcome } from '../roll';
 import { useSessionStore } from '../stores/session';
-import { damageAction } from './damageAction';
-import { defaultDieSource } from './dieSource';
-import { evaluateRoll } from './evaluateRoll';
-import type { DamageKind, DieSource, RollAction, RollOutcome } from './rollTypes';
 
 // Asynchronous only in that the caller resumes after the result is stored and the count lowered.
 export async function performRoll(action: RollAction, source: DieSource = defaultDieSource()): Promise<RollOutcome> {
