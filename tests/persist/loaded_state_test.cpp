@@ -6,10 +6,11 @@
 #include <functional>
 #include <set>
 
+#include "first_run.h"
 #include "links/request/links_state.h"
 #include "persist/startup_recovered.h"
-#include "test_app.h"
 #include "shell/favorite_shortcuts/favorite_shortcuts_state.h"
+#include "test_app.h"
 
 namespace quillmar::persist {
 namespace {
@@ -26,18 +27,8 @@ TEST(LoadState, FirstRunSeedsOnceAndAnswersTheDefaults) {
   app.start();
   auto reply = app.invoke("load_state");
   ASSERT_EQ(reply.kind, desktop::Reply::Kind::Json);
-  EXPECT_EQ(reply.data,
-            R"({"shortcut":"Alt+Shift+D","favorites":[)"
-            R"({"id":"seed-longsword","name":"Longsword","expression":"1d20+5","mode":"normal","damage":"1d8+3","critical":"2d8+3"},)"
-            R"({"id":"seed-stealth","name":"Stealth","expression":"1d20+7","mode":"normal"},)"
-            R"({"id":"seed-fireball","name":"Fireball","expression":"8d6","mode":"normal"}],)"
-            R"("recovered":[],"threeD":null,"unavailableShortcuts":[],)"
-            R"("appearance":{"diceColor":"copper","trayColor":"dark-felt","trayImage":false},)"
-            R"("sounds":{"dice":true,"naturalTwenty":true,"naturalOne":true,"customNaturalTwenty":false,"customNaturalOne":false},)"
-            R"("allowLinks":true,"lastCustom":null})");
-  EXPECT_EQ(app.dir.read("settings.json"),
-            "{\n  \"schemaVersion\": 2,\n  \"shortcut\": \"Alt+Shift+D\",\n  \"seeded\": true,\n"
-            "  \"threeD\": null\n}");
+  EXPECT_EQ(reply.data, testing::first_run_load_state());
+  EXPECT_EQ(app.dir.read("settings.json"), testing::first_run_file("settings.json"));
   // The user empties the list: no second seeding.
   app.dir.put("favorites.json", R"({"schemaVersion":1,"favorites":[]})");
   EXPECT_EQ(app.load_state()["favorites"], nlohmann::json::array());
