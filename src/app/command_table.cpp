@@ -1,11 +1,20 @@
 #include "app/command_table.h"
 
 #include <array>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/command_args.h"
 #include "app/general_commands.h"
 #include "app/load_state_command.h"
+#include "app/save_allow_links_command.h"
+#include "app/save_favorites_command.h"
+#include "persist/favorite.h"
+#include "persist/last_custom.h"
 #include "persist/media_commands.h"
+#include "persist/record_readers.h"
+#include "persist/settings_commands.h"
 #include "shell/favorite_shortcuts/check_favorite_shortcut.h"
 #include "shell/pending_roll_delivery.h"
 #include "shell/picker/picker_grace.h"
@@ -32,6 +41,54 @@ constexpr std::array commands{
                  }},
     CommandEntry{"load_state", false,
                  [](const CommandRequest& r) { return load_state(r.app()); }},
+    CommandEntry{"save_shortcut", false,
+                 [](const CommandRequest& r) {
+                   auto shortcut = arg<std::string>(r, "shortcut");
+                   if (!shortcut) return Reply::error(shortcut.error());
+                   return persist::save_shortcut(r.app(), *shortcut);
+                 }},
+    CommandEntry{"save_three_d", false,
+                 [](const CommandRequest& r) {
+                   auto enabled = arg<bool>(r, "enabled");
+                   if (!enabled) return Reply::error(enabled.error());
+                   return persist::save_three_d(r.app(), *enabled);
+                 }},
+    CommandEntry{"save_favorites", false,
+                 [](const CommandRequest& r) {
+                   auto favorites = arg<std::vector<persist::Favorite>>(r, "favorites");
+                   if (!favorites) return Reply::error(favorites.error());
+                   return save_favorites(r.app(), std::move(*favorites));
+                 }},
+    CommandEntry{"save_appearance", false,
+                 [](const CommandRequest& r) {
+                   auto dice_color = arg<std::string>(r, "diceColor");
+                   if (!dice_color) return Reply::error(dice_color.error());
+                   auto tray_color = arg<std::string>(r, "trayColor");
+                   if (!tray_color) return Reply::error(tray_color.error());
+                   return persist::save_appearance(r.app(), *dice_color, *tray_color);
+                 }},
+    CommandEntry{"save_sounds", false,
+                 [](const CommandRequest& r) {
+                   auto dice = arg<bool>(r, "dice");
+                   if (!dice) return Reply::error(dice.error());
+                   auto natural_twenty = arg<bool>(r, "naturalTwenty");
+                   if (!natural_twenty) return Reply::error(natural_twenty.error());
+                   auto natural_one = arg<bool>(r, "naturalOne");
+                   if (!natural_one) return Reply::error(natural_one.error());
+                   return persist::save_sounds(r.app(), *dice, *natural_twenty, *natural_one);
+                 }},
+    CommandEntry{"save_allow_links", false,
+                 [](const CommandRequest& r) {
+                   auto allowed = arg<bool>(r, "allowed");
+                   if (!allowed) return Reply::error(allowed.error());
+                   return save_allow_links(r.app(), *allowed);
+                 }},
+    CommandEntry{"save_last_custom", false,
+                 [](const CommandRequest& r) {
+                   auto roll = arg<persist::LastCustom>(r, "roll");
+                   if (!roll) return Reply::error(roll.error());
+                   return persist::save_last_custom(r.app(), *roll);
+                 }},
     CommandEntry{"save_tray_image", false,
                  [](const CommandRequest& r) { return persist::save_tray_image(r); }},
     CommandEntry{"load_tray_image", false,

@@ -20,6 +20,7 @@
 #include "shell/picker/picker_state.h"
 #include "shell/popover/popover_state.h"
 #include "shell/popover/popover_window_events.h"
+#include "shell/shortcut/shortcut_registry.h"
 #include "shell/shortcut/shortcut_state.h"
 #include "shell/updates/updater_config.h"
 
@@ -61,6 +62,7 @@ desktop::AppContext build_context_on_large_stack() {
 void register_states(desktop::App& app) {
   app.manage<shell::popover::PopoverState>();
   app.manage<shell::picker::PickerState>();
+  app.manage<shell::shortcut::ShortcutRegistry>(app.global_shortcuts());
   app.manage<shell::shortcut::ShortcutState>();
   app.manage<shell::favorite_shortcuts::FavoriteShortcuts>();
   app.manage<shell::pending::PendingRolls>();

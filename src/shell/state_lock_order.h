@@ -11,4 +11,6 @@
 //   field reads or writes, never together with any other state lock, and never across a
 //   window operation, a monitor or tray query, an emit or a post to the main thread.
 // - StartupRecovered is locked alone.
+// - ShortcutRegistry is a leaf: locked alone for its own bookkeeping, never across a call to
+//   the system's shortcut service or a shortcut's handler.
 #pragma once

@@ -1,5 +1,6 @@
-// The Unicode operations links need beyond byte counting: White_Space trimming, full
-// lower-casing and repair of invalid UTF-8. ICU does the property and case work.
+// The Unicode operations beyond byte counting, one home for persistence, shortcuts and links:
+// White_Space trimming, full lower-casing and repair of invalid UTF-8. ICU does the property
+// and case work.
 #pragma once
 
 #include <string>

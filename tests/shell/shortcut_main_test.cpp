@@ -186,6 +186,7 @@ TEST(MainShortcutKey, TogglesThePopoverOnPressesOnly) {
   EXPECT_TRUE(*app->popover()->is_visible());
   app.press("Alt+Shift+D");
   EXPECT_FALSE(*app->popover()->is_visible());
+  app.release("Alt+Shift+D");  // a second press before it would be a key repeat
   app.press("Alt+Shift+D");
   EXPECT_TRUE(*app->popover()->is_visible());
   EXPECT_EQ(app.take_emitted(), (Calls{"popover-visibility true", "popover-visibility false",

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/fatal.h"
-#include "shell/shortcut/accelerator.h"
+#include "desktop/accelerator.h"
 
 namespace quillmar::testing {
 
@@ -244,67 +244,57 @@ std::optional<desktop::TrayIconRect> FakeTray::rect() {
   return rect_;
 }
 
-namespace {
-
-// Key identity as a map key; none when the text does not parse.
-std::optional<std::string> identity_key(const std::string& accelerator) {
-  auto parsed = shell::shortcut::parse_accelerator(accelerator);
-  if (!parsed) return std::nullopt;
-  return std::to_string(parsed->modifiers) + "+" + parsed->key;
-}
-
-}  // namespace
-
 void FakeGlobalShortcuts::record(const std::string& kind, const std::string& accelerator) {
   desktop_.record("os." + kind + " " + accelerator);
   nlohmann::ordered_json line{{"os", kind}, {"accelerator", accelerator}};
   desktop_.output_line(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-Status FakeGlobalShortcuts::register_shortcut(const std::string& accelerator,
-                                             std::function<void(desktop::ShortcutEvent)> handler) {
-  record("register", accelerator);
-  auto key = identity_key(accelerator);
-  if (!key) return error("the accelerator does not parse");
+void FakeGlobalShortcuts::set_key_handler(desktop::ShortcutKeyHandler handler) {
   std::lock_guard lock(shortcuts_mutex_);
-  if (held_elsewhere_.count(*key)) return error("the shortcut is held by another program");
-  if (registered_.count(*key)) return error("the shortcut is already registered");
-  registered_[*key] = Held{accelerator, std::move(handler)};
+  key_handler_ = std::move(handler);
+}
+Status FakeGlobalShortcuts::register_shortcut(const desktop::Accelerator& accelerator) {
+  record("register", accelerator.text);
+  std::lock_guard lock(shortcuts_mutex_);
+  if (held_elsewhere_.count(accelerator)) return error("the shortcut is held by another program");
+  grabbed_.insert(accelerator);
   return {};
 }
-Status FakeGlobalShortcuts::unregister_shortcut(const std::string& accelerator) {
-  record("unregister", accelerator);
-  auto key = identity_key(accelerator);
+Status FakeGlobalShortcuts::unregister_shortcut(const desktop::Accelerator& accelerator) {
+  record("unregister", accelerator.text);
   std::lock_guard lock(shortcuts_mutex_);
-  if (!key || registered_.erase(*key) == 0) return error("the shortcut is not registered");
+  grabbed_.erase(accelerator);
   return {};
-}
-bool FakeGlobalShortcuts::is_registered(const std::string& accelerator) {
-  auto key = identity_key(accelerator);
-  std::lock_guard lock(shortcuts_mutex_);
-  return key && registered_.count(*key) > 0;
 }
 void FakeGlobalShortcuts::hold_elsewhere(const std::string& accelerator) {
-  auto key = identity_key(accelerator);
+  auto key = desktop::parse_accelerator(accelerator);
   std::lock_guard lock(shortcuts_mutex_);
-  held_elsewhere_.insert(key.value_or(accelerator));
+  if (key) held_elsewhere_.insert(std::move(*key));  // a text that is no key holds nothing
 }
 bool FakeGlobalShortcuts::fire(const std::string& accelerator, desktop::ShortcutEvent event) {
-  std::function<void(desktop::ShortcutEvent)> handler;
+  auto key = desktop::parse_accelerator(accelerator);
+  desktop::ShortcutKeyHandler handler;
+  desktop::Accelerator grab;
   {
-    auto key = identity_key(accelerator);
     std::lock_guard lock(shortcuts_mutex_);
-    auto it = key ? registered_.find(*key) : registered_.end();
-    if (it == registered_.end()) return false;
-    handler = it->second.handler;
+    auto it = key ? grabbed_.find(*key) : grabbed_.end();
+    if (it == grabbed_.end() || !key_handler_) return false;
+    handler = key_handler_;
+    grab = *it;
   }
-  handler(event);  // the handler may register or unregister
+  (void)handler(grab, event);  // the handler may register or unregister
   return true;
+}
+bool FakeGlobalShortcuts::is_registered(const std::string& accelerator) {
+  auto key = desktop::parse_accelerator(accelerator);
+  std::lock_guard lock(shortcuts_mutex_);
+  return key && grabbed_.count(*key) > 0;
 }
 std::vector<std::string> FakeGlobalShortcuts::registered_texts() {
   std::lock_guard lock(shortcuts_mutex_);
   std::vector<std::string> texts;
-  for (const auto& [key, held] : registered_) texts.push_back(held.text);
+  for (const auto& grab : grabbed_) texts.push_back(grab.text);
   std::sort(texts.begin(), texts.end());
   return texts;
 }

@@ -113,33 +113,32 @@ class FakeTray final : public desktop::Tray {
   bool rect_fails_ = false;
 };
 
-// Keys shortcuts by key identity, as the real service does: "Shift+Alt+D" is "Alt+Shift+D".
-// Every call prints {"os":"register"|"unregister","accelerator":TEXT} and is recorded as
-// "os.register TEXT" / "os.unregister TEXT".
+// The system's side of global shortcuts: a key another program holds is refused, any other is
+// grabbed (again, too: the system does not count), and a grabbed key's press or release goes
+// to the one key handler. Every call prints {"os":"register"|"unregister","accelerator":TEXT}
+// and is recorded as "os.register TEXT" / "os.unregister TEXT".
 class FakeGlobalShortcuts final : public desktop::GlobalShortcuts {
  public:
   explicit FakeGlobalShortcuts(FakeDesktop& desktop) : desktop_(desktop) {}
-  Status register_shortcut(const std::string& accelerator,
-                           std::function<void(desktop::ShortcutEvent)> handler) override;
-  Status unregister_shortcut(const std::string& accelerator) override;
-  bool is_registered(const std::string& accelerator) override;
+  void set_key_handler(desktop::ShortcutKeyHandler handler) override;
+  Status register_shortcut(const desktop::Accelerator& accelerator) override;
+  Status unregister_shortcut(const desktop::Accelerator& accelerator) override;
   // Another program holds the key from now on: registering it is refused.
   void hold_elsewhere(const std::string& accelerator);
-  // Calls the handler registered for the key; false when there is none.
+  // The key's press or release to the key handler, as its grab reports it; false when the key
+  // is not grabbed.
   bool fire(const std::string& accelerator, desktop::ShortcutEvent event);
+  bool is_registered(const std::string& accelerator);
   // The texts registered now, sorted.
   std::vector<std::string> registered_texts();
 
  private:
-  struct Held {
-    std::string text;
-    std::function<void(desktop::ShortcutEvent)> handler;
-  };
   void record(const std::string& kind, const std::string& accelerator);
   FakeDesktop& desktop_;
   std::mutex shortcuts_mutex_;  // guards the fields below
-  std::set<std::string> held_elsewhere_;  // key identities written canonically
-  std::map<std::string, Held> registered_;  // by key identity written canonically
+  desktop::ShortcutKeyHandler key_handler_;
+  std::set<desktop::Accelerator> held_elsewhere_;
+  std::set<desktop::Accelerator> grabbed_;  // by key identity, with the text it was grabbed as
 };
 
 class FakeClipboard final : public desktop::Clipboard {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "text/unicode_text.h"
 
@@ -9,17 +10,28 @@ namespace {
 
 std::u16string lower(std::string_view text) { return full_lower_case(text); }
 
+struct TrimCase {
+  std::string_view text;
+  std::string_view trimmed;
+  const char* what;
+};
+
 TEST(TrimWhiteSpace, CutsTheUnicodePropertyAtBothEndsOnly) {
-  EXPECT_EQ(trim_white_space(""), "");
-  EXPECT_EQ(trim_white_space(" \t\n"), "");
-  EXPECT_EQ(trim_white_space("\xc2\xa0" "1d20" "\xe3\x80\x80"), "1d20");  // U+00A0, U+3000
-  EXPECT_EQ(trim_white_space("\xe2\x80\xa8" "a b" "\xe2\x80\xa9\xc2\x85"), "a b");  // U+2028/9, U+0085
-  EXPECT_EQ(trim_white_space("\xe1\x9a\x80" "x" "\xe2\x80\xaf"), "x");  // U+1680, U+202F
-  // Not White_Space: zero-width space and the BOM stay.
-  EXPECT_EQ(trim_white_space("\xe2\x80\x8b" "x"), "\xe2\x80\x8b" "x");
-  EXPECT_EQ(trim_white_space("\xef\xbb\xbf" "x "), "\xef\xbb\xbf" "x");
-  // An invalid byte is text.
-  EXPECT_EQ(trim_white_space(" \xff "), "\xff");
+  const TrimCase cases[] = {
+      {"", "", "empty"},
+      {" \t\n", "", "ASCII white space only"},
+      {"  ", "", "spaces only"},
+      {"Alt+D", "Alt+D", "nothing to cut"},
+      {" \t\xe2\x80\x83" "Alt+D\n ", "Alt+D", "U+2003 em space among ASCII ones"},
+      {"\xc2\xa0" "1d20" "\xe3\x80\x80", "1d20", "U+00A0, U+3000"},
+      {"\xe2\x80\xa8" "a b" "\xe2\x80\xa9\xc2\x85", "a b", "U+2028/9, U+0085; inner space kept"},
+      {"\xe1\x9a\x80" "x" "\xe2\x80\xaf", "x", "U+1680, U+202F"},
+      // Not White_Space: zero-width space and the BOM stay.
+      {"\xe2\x80\x8b" "x", "\xe2\x80\x8b" "x", "U+200B zero-width space"},
+      {"\xef\xbb\xbf" "x ", "\xef\xbb\xbf" "x", "U+FEFF byte-order mark"},
+      {" \xff ", "\xff", "an invalid byte is text"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(trim_white_space(c.text), c.trimmed) << c.what;
 }
 
 TEST(FullLowerCase, UsesTheDefaultFullMapping) {

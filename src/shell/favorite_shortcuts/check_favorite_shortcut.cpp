@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "desktop/accelerator.h"
 #include "shell/favorite_shortcuts/favorite_shortcut_sync.h"
-#include "shell/shortcut/accelerator.h"
 #include "shell/shortcut/global_shortcut.h"
 #include "shell/shortcut/main_shortcut.h"
 #include "shell/shortcut/validate_accelerator.h"
@@ -58,7 +58,7 @@ ShortcutStatus check_favorite_shortcut(desktop::App& app, std::string_view id,
   auto main_accelerator = shortcut::get_main_accelerator(app);
   auto data = lock_favorite_shortcuts(app);
   return check_locked(app, *data, main_accelerator, std::string(id),
-                      std::string(shortcut::trim_accelerator(accelerator)));
+                      std::string(desktop::trim_accelerator(accelerator)));
 }
 
 }  // namespace quillmar::shell::favorite_shortcuts

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "desktop/accelerator.h"
 #include "shell/popover/show_popover.h"
-#include "shell/shortcut/accelerator.h"
 #include "shell/shortcut/global_shortcut.h"
 #include "shell/shortcut/main_shortcut.h"
 #include "shell/shortcut/validate_accelerator.h"
@@ -57,7 +57,7 @@ std::vector<std::string> register_favorite_shortcuts(desktop::App& app,
   std::vector<ShortcutPair> wanted;
   for (const auto& favorite : favorites) {
     if (!favorite.shortcut) continue;
-    auto text = shortcut::trim_accelerator(*favorite.shortcut);
+    auto text = desktop::trim_accelerator(*favorite.shortcut);
     if (!text.empty()) wanted.emplace_back(favorite.id, std::string(text));
   }
   return sync_favorite_shortcuts(app, *data, main_accelerator, std::move(wanted));

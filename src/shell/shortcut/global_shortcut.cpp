@@ -2,27 +2,28 @@
 
 #include <utility>
 
+#include "desktop/accelerator.h"
 #include "shell/pending_roll_delivery.h"
 #include "shell/popover/show_popover.h"
-#include "shell/shortcut/accelerator.h"
+#include "shell/shortcut/shortcut_registry.h"
 
 namespace quillmar::shell::shortcut {
 
 RegisterOutcome register_global_shortcut(desktop::App& app, std::string_view accelerator,
                                          std::optional<std::string> favorite_id) {
-  auto text = trim_accelerator(accelerator);
-  if (!parse_accelerator(text)) return RegisterOutcome::unparsable;
+  auto parsed = desktop::parse_accelerator(desktop::trim_accelerator(accelerator));
+  if (!parsed) return RegisterOutcome::unparsable;
   auto handler = [&app, id = std::move(favorite_id)](desktop::ShortcutEvent event) {
     handle_global_shortcut(id, app, event);
   };
-  auto registered = app.global_shortcuts().register_shortcut(std::string(text), std::move(handler));
+  auto registered = shortcut_registry(app).add(*parsed, std::move(handler));
   return registered ? RegisterOutcome::registered : RegisterOutcome::refused;
 }
 
 void unregister_global_shortcut(desktop::App& app, std::string_view accelerator) {
-  auto text = trim_accelerator(accelerator);
-  if (!parse_accelerator(text)) return;
-  (void)app.global_shortcuts().unregister_shortcut(std::string(text));
+  auto parsed = desktop::parse_accelerator(desktop::trim_accelerator(accelerator));
+  if (!parsed) return;
+  (void)shortcut_registry(app).remove(*parsed);
 }
 
 void handle_global_shortcut(const std::optional<std::string>& favorite_id, desktop::App& app,

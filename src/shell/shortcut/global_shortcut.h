@@ -14,8 +14,8 @@ namespace quillmar::shell::shortcut {
 enum class RegisterOutcome { registered, refused, unparsable };
 
 // Registers the trimmed text with handle_global_shortcut capturing `favorite_id` (none: the
-// main shortcut). The service does the registration on the main thread and refuses a key that
-// this program or another one already holds.
+// main shortcut). Refused when this program holds the key already (the registry) or another
+// one does (the system).
 RegisterOutcome register_global_shortcut(desktop::App& app, std::string_view accelerator,
                                          std::optional<std::string> favorite_id);
 

@@ -8,6 +8,8 @@ namespace quillmar::shell::shortcut {
 namespace {
 
 using namespace std::string_view_literals;
+using desktop::Accelerator;
+using desktop::parse_accelerator;
 
 constexpr std::array reserved_table{
     "Super+C"sv,   "Super+V"sv,     "Super+X"sv,       "Super+Z"sv,
@@ -28,14 +30,15 @@ const std::vector<Accelerator>& reserved_identities() {
   return identities;
 }
 
-constexpr std::uint8_t non_shift_modifiers = modifier_super | modifier_control | modifier_alt;
+constexpr std::uint8_t non_shift_modifiers =
+    desktop::modifier_super | desktop::modifier_control | desktop::modifier_alt;
 
 }  // namespace
 
 std::span<const std::string_view> reserved_accelerators() { return reserved_table; }
 
 AcceleratorCheck validate_accelerator(std::string_view text) {
-  auto parsed = parse_accelerator(trim_accelerator(text));
+  auto parsed = parse_accelerator(desktop::trim_accelerator(text));
   if (!parsed || (parsed->modifiers & non_shift_modifiers) == 0) return {};
   for (const auto& reserved : reserved_identities()) {
     if (reserved == *parsed) return {AcceleratorCheck::Kind::reserved, std::move(*parsed)};

@@ -5,14 +5,14 @@
 #include <span>
 #include <string_view>
 
-#include "shell/shortcut/accelerator.h"
+#include "desktop/accelerator.h"
 
 namespace quillmar::shell::shortcut {
 
 struct AcceleratorCheck {
   enum class Kind { invalid, reserved, valid };
   Kind kind = Kind::invalid;
-  Accelerator identity;  // meaningful when valid
+  desktop::Accelerator identity;  // meaningful when valid
 
   bool valid() const { return kind == Kind::valid; }
 };

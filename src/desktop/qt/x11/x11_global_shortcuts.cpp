@@ -15,14 +15,12 @@
 #include <optional>
 #include <string_view>
 #include <utility>
-
-#include "shell/shortcut/accelerator.h"
+#include <vector>
 
 namespace quillmar::desktop::qt {
 
 namespace {
 
-namespace accel = shell::shortcut;
 using x11::connection;
 using x11::root_window;
 
@@ -61,17 +59,15 @@ struct XKey {
   std::uint16_t modifiers;
 };
 
-std::optional<XKey> x_key(const std::string& accelerator) {
-  auto parsed = accel::parse_accelerator(accelerator);
-  if (!parsed) return std::nullopt;
+std::optional<XKey> x_key(const Accelerator& accelerator) {
   auto position = std::find_if(key_positions.begin(), key_positions.end(),
-                               [&](const KeyPosition& p) { return p.name == parsed->key; });
+                               [&](const KeyPosition& p) { return p.name == accelerator.key; });
   if (position == key_positions.end()) return std::nullopt;
   std::uint16_t modifiers = 0;
-  if (parsed->modifiers & accel::modifier_control) modifiers |= XCB_MOD_MASK_CONTROL;
-  if (parsed->modifiers & accel::modifier_alt) modifiers |= XCB_MOD_MASK_1;
-  if (parsed->modifiers & accel::modifier_shift) modifiers |= XCB_MOD_MASK_SHIFT;
-  if (parsed->modifiers & accel::modifier_super) modifiers |= XCB_MOD_MASK_4;
+  if (accelerator.modifiers & modifier_control) modifiers |= XCB_MOD_MASK_CONTROL;
+  if (accelerator.modifiers & modifier_alt) modifiers |= XCB_MOD_MASK_1;
+  if (accelerator.modifiers & modifier_shift) modifiers |= XCB_MOD_MASK_SHIFT;
+  if (accelerator.modifiers & modifier_super) modifiers |= XCB_MOD_MASK_4;
   return XKey{static_cast<std::uint8_t>(position->code + evdev_offset), modifiers};
 }
 
@@ -143,36 +139,25 @@ X11GlobalShortcuts::~X11GlobalShortcuts() {
   }
 }
 
-Status X11GlobalShortcuts::register_shortcut(const std::string& accelerator,
-                                             std::function<void(ShortcutEvent)> handler) {
-  return main_.call_status([this, accelerator, handler = std::move(handler)]() mutable {
-    return grab(accelerator, std::move(handler));
-  });
+void X11GlobalShortcuts::set_key_handler(ShortcutKeyHandler handler) {
+  key_handler_ = std::move(handler);
 }
 
-Status X11GlobalShortcuts::unregister_shortcut(const std::string& accelerator) {
+Status X11GlobalShortcuts::register_shortcut(const Accelerator& accelerator) {
+  return main_.call_status([this, accelerator] { return grab(accelerator); });
+}
+
+Status X11GlobalShortcuts::unregister_shortcut(const Accelerator& accelerator) {
   return main_.call_status([this, accelerator] { return ungrab(accelerator); });
 }
 
-bool X11GlobalShortcuts::is_registered(const std::string& accelerator) {
-  auto held = main_.call<bool>([this, accelerator]() -> Result<bool> {
-    auto key = x_key(accelerator);
-    return key && find_grab(grabs_, key->keycode, key->modifiers) != grabs_.end();
-  });
-  return held && *held;
-}
-
-Status X11GlobalShortcuts::grab(const std::string& accelerator,
-                                std::function<void(ShortcutEvent)> handler) {
+Status X11GlobalShortcuts::grab(const Accelerator& accelerator) {
   auto key = x_key(accelerator);
   if (!key) return error("the accelerator does not parse");
   auto* c = connection();
   if (!c) return error(no_x11_text);
   xcb_window_t root = root_window(c);
   if (root == XCB_WINDOW_NONE) return error(no_x11_text);
-  if (find_grab(grabs_, key->keycode, key->modifiers) != grabs_.end()) {
-    return error("the shortcut is already registered");
-  }
 
   std::vector<std::uint16_t> grabbed;
   std::optional<std::string> failure;
@@ -198,13 +183,11 @@ Status X11GlobalShortcuts::grab(const std::string& accelerator,
     QCoreApplication::instance()->installNativeEventFilter(this);
     filter_installed_ = true;
   }
-  grabs_.push_back(
-      {key->keycode, key->modifiers,
-       std::make_shared<std::function<void(ShortcutEvent)>>(std::move(handler)), false});
+  grabs_.push_back({accelerator, key->keycode, key->modifiers});
   return {};
 }
 
-Status X11GlobalShortcuts::ungrab(const std::string& accelerator) {
+Status X11GlobalShortcuts::ungrab(const Accelerator& accelerator) {
   auto key = x_key(accelerator);
   if (!key) return error("the accelerator does not parse");
   auto held = find_grab(grabs_, key->keycode, key->modifiers);
@@ -219,34 +202,31 @@ Status X11GlobalShortcuts::ungrab(const std::string& accelerator) {
 
 bool X11GlobalShortcuts::nativeEventFilter(const QByteArray& event_type, void* message,
                                            qintptr* /*result*/) {
-  if (event_type != "xcb_generic_event_t" || message == nullptr) return false;
+  if (event_type != "xcb_generic_event_t" || message == nullptr || !key_handler_) return false;
   auto* event = static_cast<xcb_generic_event_t*>(message);
   std::uint8_t type = event->response_type & 0x7f;
   if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
   auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
 
-  std::shared_ptr<std::function<void(ShortcutEvent)>> handler;
-  ShortcutEvent what = ShortcutEvent::Pressed;
+  // Copies: the handler may grab or ungrab keys.
   if (type == XCB_KEY_PRESS) {
     // NumLock, CapsLock and the keyboard group are not part of a shortcut.
     auto modifiers = static_cast<std::uint16_t>(key->state & shortcut_modifiers);
     auto held = find_grab(grabs_, key->detail, modifiers);
     if (held == grabs_.end()) return false;
-    if (held->down) return true;  // a key repeat
-    held->down = true;
-    handler = held->handler;
-  } else {
-    // The modifiers may already be up when the key is released.
-    auto held = std::find_if(grabs_.begin(), grabs_.end(),
-                             [&](const Grab& g) { return g.keycode == key->detail && g.down; });
-    if (held == grabs_.end()) return false;
-    held->down = false;
-    handler = held->handler;
-    what = ShortcutEvent::Released;
+    Accelerator pressed = held->accelerator;
+    return key_handler_(pressed, ShortcutEvent::Pressed);
   }
-  // The handler may register or unregister shortcuts; it holds its own copy.
-  (*handler)(what);
-  return true;
+  // The modifiers may already be up when the key is released: each grab of the key is offered
+  // in grab order until the one that was pressed takes it.
+  std::vector<Accelerator> offered;
+  for (const auto& g : grabs_) {
+    if (g.keycode == key->detail) offered.push_back(g.accelerator);
+  }
+  for (const auto& accelerator : offered) {
+    if (key_handler_(accelerator, ShortcutEvent::Released)) return true;
+  }
+  return false;
 }
 
 }  // namespace quillmar::desktop::qt

@@ -1,10 +1,10 @@
-#include "shell/shortcut/accelerator.h"
+#include "desktop/accelerator.h"
 
 #include <array>
 
 #include "text/unicode_text.h"
 
-namespace quillmar::shell::shortcut {
+namespace quillmar::desktop {
 
 namespace {
 
@@ -51,6 +51,7 @@ std::string_view trim_accelerator(std::string_view text) { return text::trim_whi
 
 std::optional<Accelerator> parse_accelerator(std::string_view text) {
   Accelerator parsed;
+  parsed.text = std::string(text);
   for (;;) {
     auto plus = text.find('+');
     if (plus == std::string_view::npos) break;
@@ -74,4 +75,4 @@ std::optional<Accelerator> parse_accelerator(std::string_view text) {
   return std::nullopt;
 }
 
-}  // namespace quillmar::shell::shortcut
+}  // namespace quillmar::desktop
