@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/run.h"
+#include "desktop/private_runtime_dir.h"
 #include "desktop/qt/app_scheme.h"
-#include "desktop/qt/private_runtime_dir.h"
 #include "desktop/qt/qt_desktop.h"
 
 namespace {
@@ -41,7 +41,7 @@ bool is_port(const char* text) {
 int main(int argc, char** argv) {
   // Qt warns at every launch without a runtime directory: give it the private one the instance
   // socket lives in. When there is none, the instance claim says why and nothing starts.
-  if (auto runtime = quillmar::desktop::qt::private_runtime_dir()) {
+  if (auto runtime = quillmar::desktop::private_runtime_dir()) {
     setenv("XDG_RUNTIME_DIR", runtime->c_str(), 1);
   }
   // The web engine refuses to run as root with its sandbox on. Its launch line saying the

@@ -1,5 +1,6 @@
 #include "app/app_context.h"
 
+#include "app/asset_response.h"
 #include "app/embedded_assets.h"
 #include "build_settings.h"
 
@@ -45,15 +46,13 @@ desktop::AppContext build_app_context() {
   window.shadow = true;
 
   context.content_security_policy = content_security_policy();
-  context.allowed_shell_commands = {"plugin:app|version", "plugin:clipboard-manager|write_text",
-                                    "plugin:event|listen", "plugin:event|unlisten",
-                                    "plugin:opener|open_url"};
   context.opener_allowed_prefixes = {std::string(build::web_site) + "/",
                                      std::string(build::partner_site) + "/"};
   context.url_schemes = {"quillmar"};
   context.updater_pubkey = std::string(build::update_pubkey);
   context.require_signed_version = true;
   context.asset_lookup = &embedded_asset;
+  context.asset_response = &asset_response;
   return context;
 }
 

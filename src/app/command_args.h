@@ -34,17 +34,22 @@ std::string invalid_args_text(std::string_view key, std::string_view command,
                               std::string_view reader_text);
 std::string missing_key_text(std::string_view command, std::string_view key);
 
+// A required argument of `command`, out of its arguments object.
+template <class T>
+Result<T> arg(const nlohmann::json& args, std::string_view command, std::string_view key) {
+  auto it = args.find(key);  // end() for anything but an object
+  if (it == args.end()) {
+    return error(invalid_args_text(key, command, missing_key_text(command, key)));
+  }
+  auto value = read_value(*it, std::type_identity<T>{});
+  if (!value) return error(invalid_args_text(key, command, value.error()));
+  return std::move(value.value());
+}
+
 // A required argument.
 template <class T>
 Result<T> arg(const desktop::CommandRequest& request, std::string_view key) {
-  const auto& args = request.args();
-  auto it = args.find(key);
-  if (it == args.end()) {
-    return error(invalid_args_text(key, request.name(), missing_key_text(request.name(), key)));
-  }
-  auto value = read_value(*it, std::type_identity<T>{});
-  if (!value) return error(invalid_args_text(key, request.name(), value.error()));
-  return std::move(value.value());
+  return arg<T>(request.args(), request.name(), key);
 }
 
 // An optional argument: absent or null reads as none.

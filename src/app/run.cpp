@@ -9,6 +9,7 @@
 
 #include "app/app_context.h"
 #include "app/dispatch_command.h"
+#include "app/page_services.h"
 #include "app/setup_app.h"
 #include "base/fatal.h"
 #include "links/request/links_state.h"
@@ -85,6 +86,7 @@ int run(desktop::Shell& shell) {
 
   shell.set_window_event_handler(shell::popover::handle_popover_window_event);
   shell.set_command_handler(dispatch_command);
+  shell.set_page_service_handler(answer_page_service);
   // The hook runs once; its copy of the configuration goes with it.
   auto hook_config = std::make_shared<std::optional<shell::updates::UpdaterConfig>>(config);
   shell.set_setup_hook([hook_config](desktop::App& hooked) -> Status {

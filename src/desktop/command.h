@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -36,6 +37,11 @@ class Responder {
 };
 
 using Headers = std::map<std::string, std::string>;
+
+// The answer to a name that is no command (nor, for the page, a service of the shell).
+inline std::string command_not_found_text(std::string_view name) {
+  return "Command " + std::string(name) + " not found";
+}
 
 // Arguments are a JSON object, or a raw byte body for the commands that take bytes.
 using CommandBody = std::variant<nlohmann::json, std::string>;

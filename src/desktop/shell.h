@@ -9,6 +9,7 @@
 #include "desktop/app.h"
 #include "desktop/app_context.h"
 #include "desktop/command.h"
+#include "desktop/page_service.h"
 #include "base/result.h"
 #include "desktop/run_event.h"
 #include "desktop/window.h"
@@ -37,6 +38,8 @@ class Shell {
 
   virtual void set_window_event_handler(WindowEventHandler handler) = 0;
   virtual void set_command_handler(CommandHandler handler) = 0;
+  // Answers the page's calls of the shell's own services; without one they are not found.
+  virtual void set_page_service_handler(PageServiceHandler handler) = 0;
   virtual void set_setup_hook(SetupHook hook) = 0;
 
   // Initialises the services; a second launch is handed to the running instance here and

@@ -16,12 +16,12 @@ namespace {
 TEST(Startup, WiresTheShellInOrderThenRunsTheHookOnce) {
   auto app = testing::TestApp::started();
   auto calls = app->calls();
-  std::vector<std::string> head(calls.begin(), calls.begin() + 12);
+  std::vector<std::string> head(calls.begin(), calls.begin() + 13);
   EXPECT_EQ(head, (std::vector<std::string>{
                       "add_single_instance", "add_global_shortcuts", "add_clipboard", "add_opener",
                       "add_updater " + app->context().updater_pubkey, "set_window_event_handler",
-                      "set_command_handler", "set_setup_hook", "build", "run",
-                      "create_window popover", "set_accessory_policy"}));
+                      "set_command_handler", "set_page_service_handler", "set_setup_hook", "build",
+                      "run", "create_window popover", "set_accessory_policy"}));
   EXPECT_TRUE(app->state<links::Links>().lock()->ready);
   // Not shown outside performance mode.
   EXPECT_FALSE(*app->popover()->is_visible());

@@ -42,8 +42,14 @@ void FakeDesktop::add_single_instance(desktop::SecondInstanceHandler handler) {
   log_.record("add_single_instance");
 }
 void FakeDesktop::add_global_shortcuts() { log_.record("add_global_shortcuts"); }
-void FakeDesktop::add_clipboard() { log_.record("add_clipboard"); }
-void FakeDesktop::add_opener() { log_.record("add_opener"); }
+void FakeDesktop::add_clipboard() {
+  services_added_.clipboard = true;
+  log_.record("add_clipboard");
+}
+void FakeDesktop::add_opener() {
+  services_added_.opener = true;
+  log_.record("add_opener");
+}
 void FakeDesktop::add_updater(std::string pubkey) { log_.record("add_updater " + pubkey); }
 void FakeDesktop::set_window_event_handler(desktop::WindowEventHandler handler) {
   window_events_ = std::move(handler);
@@ -52,6 +58,10 @@ void FakeDesktop::set_window_event_handler(desktop::WindowEventHandler handler) 
 void FakeDesktop::set_command_handler(desktop::CommandHandler handler) {
   commands_ = std::move(handler);
   log_.record("set_command_handler");
+}
+void FakeDesktop::set_page_service_handler(desktop::PageServiceHandler handler) {
+  page_services_ = std::move(handler);
+  log_.record("set_page_service_handler");
 }
 void FakeDesktop::set_setup_hook(desktop::SetupHook hook) {
   setup_hook_ = std::move(hook);
@@ -218,7 +228,7 @@ Reply FakeDesktop::send_request(const std::string& name, desktop::CommandBody bo
   desktop::CommandRequest request(*this, "popover", name, std::move(body), std::move(headers),
                                   responder);
   if (!commands_ || !commands_(request)) {
-    request.answer(Reply::error("Command " + name + " not found"));
+    request.answer(Reply::error(desktop::command_not_found_text(name)));
   }
   // Asynchronous commands answer from a task; keep the main queue moving meanwhile.
   auto deadline = std::chrono::steady_clock::now() + async_reply_bound;
@@ -241,6 +251,16 @@ Reply FakeDesktop::invoke(const std::string& name, const std::string& args_json)
   auto args = nlohmann::json::parse(args_json, nullptr, /*allow_exceptions=*/false);
   if (args.is_discarded()) args = nlohmann::json::object();
   return send_request(name, desktop::CommandBody(std::move(args)), {});
+}
+
+Reply FakeDesktop::call_page_service(const std::string& name, const std::string& args_json) {
+  auto args = nlohmann::json::parse(args_json, nullptr, /*allow_exceptions=*/false);
+  if (args.is_discarded() || !args.is_object()) args = nlohmann::json::object();
+  Reply reply = page_services_
+                    ? page_services_({*this, name, std::move(args), listened_, services_added_})
+                    : Reply::error(desktop::command_not_found_text(name));
+  pump();
+  return reply;
 }
 
 void FakeDesktop::second_launch(std::vector<std::string> args) {

@@ -44,6 +44,7 @@ class FakeDesktop final : public desktop::Shell, public desktop::App {
   void add_updater(std::string pubkey) override;
   void set_window_event_handler(desktop::WindowEventHandler handler) override;
   void set_command_handler(desktop::CommandHandler handler) override;
+  void set_page_service_handler(desktop::PageServiceHandler handler) override;
   void set_setup_hook(desktop::SetupHook hook) override;
   Status build(desktop::AppContext context) override;
   // Starts (ready, window, hook), then hands over to the loop body (see set_loop).
@@ -82,6 +83,10 @@ class FakeDesktop final : public desktop::Shell, public desktop::App {
   // Sends a command as the page would and waits (pumping the main queue) for its answer.
   desktop::Reply invoke(const std::string& name, const std::string& args_json = "{}");
   desktop::Reply invoke_raw(const std::string& name, std::string body, desktop::Headers headers);
+  // Calls one of the shell's own services as the page would (main thread).
+  desktop::Reply call_page_service(const std::string& name, const std::string& args_json = "{}");
+  // The events the page listens to, as its service calls left them.
+  const desktop::ListenedEvents& listened_events() const { return listened_; }
   // Runs every closure posted to the main thread, including those posted while running.
   void pump();
   void advance(std::chrono::milliseconds by);
@@ -142,6 +147,9 @@ class FakeDesktop final : public desktop::Shell, public desktop::App {
   desktop::SecondInstanceHandler second_instance_;
   desktop::WindowEventHandler window_events_;
   desktop::CommandHandler commands_;
+  desktop::PageServiceHandler page_services_;
+  desktop::ShellServices services_added_;
+  desktop::ListenedEvents listened_;  // main thread
   desktop::SetupHook setup_hook_;
   desktop::RunEventHandler run_events_;
   std::function<int(FakeDesktop&)> loop_;

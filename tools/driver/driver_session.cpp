@@ -141,6 +141,7 @@ bool control_types_ok(const nlohmann::json& line) {
     }
     return true;
   }
+  if (line.contains("page")) return is("page", &nlohmann::json::is_string);
   if (line.contains("advance")) return is("advance", &nlohmann::json::is_number_integer);
   if (line.contains("wall")) return is("wall", &nlohmann::json::is_number_integer);
   if (line.contains("secondLaunch")) return is_text_list(line["secondLaunch"]);
@@ -290,6 +291,10 @@ void DriverSession::handle(const std::string& text) {
     }
     auto reply = desktop_.invoke_raw(line["invokeRaw"].get<std::string>(), *body, headers);
     if (!desktop_.ended_at_once()) print_reply(reply);
+  } else if (line.contains("page")) {
+    // {"page":NAME,"args":{...}}: one of the shell's own services, called as the page would.
+    auto args = line.contains("args") ? line["args"] : nlohmann::json::object();
+    print_reply(desktop_.call_page_service(line["page"].get<std::string>(), args.dump()));
   } else if (line.contains("advance")) {
     desktop_.advance(std::chrono::milliseconds(line["advance"].get<std::int64_t>()));
   } else if (line.contains("wall")) {

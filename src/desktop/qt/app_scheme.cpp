@@ -9,7 +9,6 @@
 #include <optional>
 #include <utility>
 
-#include "desktop/qt/asset_response.h"
 #include "desktop/qt/bench_floor.h"
 
 namespace quillmar::desktop::qt {
@@ -40,10 +39,12 @@ bool is_app_page(const QUrl& url) {
   return url.scheme() == QLatin1String(app_scheme) && url.host() == QLatin1String(app_host);
 }
 
-AppSchemeHandler::AppSchemeHandler(AssetLookup lookup, std::string content_security_policy,
-                                   bool bench_floor, QObject* parent)
+AppSchemeHandler::AppSchemeHandler(AssetLookup lookup, AssetResponder respond,
+                                   std::string content_security_policy, bool bench_floor,
+                                   QObject* parent)
     : QWebEngineUrlSchemeHandler(parent),
       lookup_(lookup),
+      respond_(respond),
       content_security_policy_(std::move(content_security_policy)),
       bench_floor_(bench_floor) {}
 
@@ -62,19 +63,18 @@ void AppSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
   } else if (lookup_) {
     body = lookup_(path);
   }
-  if (!body) {
+  if (!body || !respond_) {
     job->fail(QWebEngineUrlRequestJob::UrlNotFound);
     return;
   }
-  if (path == page_path || (bench_floor_ && path == bench_floor_page_path)) {
-    body = with_security_policy(*body, content_security_policy_);
-  }
+  bool document = path == page_path || (bench_floor_ && path == bench_floor_page_path);
+  AssetResponse response = respond_(path, std::move(*body), document, content_security_policy_);
 
   // The job owns the buffer; it goes when the web engine is done with the request.
   auto* buffer = new QBuffer(job);
-  buffer->setData(QByteArray::fromStdString(*body));
+  buffer->setData(QByteArray::fromStdString(response.body));
   buffer->open(QIODevice::ReadOnly);
-  job->reply(QByteArray::fromStdString(mime_type_for(path)), buffer);
+  job->reply(QByteArray::fromStdString(response.mime_type), buffer);
 }
 
 }  // namespace quillmar::desktop::qt

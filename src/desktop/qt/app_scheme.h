@@ -22,12 +22,13 @@ class AppSchemeHandler final : public QWebEngineUrlSchemeHandler {
   Q_OBJECT
 
  public:
-  AppSchemeHandler(AssetLookup lookup, std::string content_security_policy, bool bench_floor,
-                   QObject* parent);
+  AppSchemeHandler(AssetLookup lookup, AssetResponder respond, std::string content_security_policy,
+                   bool bench_floor, QObject* parent);
   void requestStarted(QWebEngineUrlRequestJob* job) override;
 
  private:
   AssetLookup lookup_;
+  AssetResponder respond_;
   std::string content_security_policy_;
   bool bench_floor_;
 };

@@ -4,13 +4,10 @@
 #include <QUrl>
 #include <QWebEnginePage>
 
-#include <algorithm>
 #include <memory>
 #include <utility>
 
 #include "desktop/qt/app_scheme.h"
-#include "desktop/qt/qt_desktop.h"
-#include "json/strict_json.h"
 
 namespace quillmar::desktop::qt {
 
@@ -49,21 +46,10 @@ nlohmann::json parse_object(const QString& text) {
   return parsed;
 }
 
-Result<std::string> text_arg(const nlohmann::json& args, const std::string& command,
-                             const std::string& key) {
-  std::string head = "invalid args `" + key + "` for command `" + command + "`: ";
-  auto it = args.find(key);
-  if (it == args.end()) return error(head + "command " + command + " missing required key " + key);
-  if (!it->is_string()) {
-    return error(head + "invalid type: " + json::describe_type(*it) + ", expected a string");
-  }
-  return it->get<std::string>();
-}
-
 }  // namespace
 
-CommandChannel::CommandChannel(QtDesktop& desktop, QWebEnginePage& page, QObject* parent)
-    : QObject(parent), desktop_(desktop), page_(&page) {}
+CommandChannel::CommandChannel(ChannelTargets targets, QWebEnginePage& page, QObject* parent)
+    : QObject(parent), targets_(std::move(targets)), page_(&page) {}
 
 bool CommandChannel::from_own_page() const { return page_ && is_app_page(page_->url()); }
 
@@ -94,11 +80,11 @@ void CommandChannel::dispatch(const QString& id, const QString& name, CommandBod
     return;
   }
   std::string command = name.toStdString();
-  auto responder = std::make_shared<ChannelResponder>(*this, desktop_.main_thread(), generation_, id);
-  CommandRequest request(desktop_.app(), desktop_.context().window.label, command,
-                         std::move(body), std::move(headers), responder);
-  if (!desktop_.dispatch_command(request)) {
-    request.answer(Reply::error("Command " + command + " not found"));
+  auto responder = std::make_shared<ChannelResponder>(*this, *targets_.main, generation_, id);
+  CommandRequest request(*targets_.app, targets_.window_label, command, std::move(body),
+                         std::move(headers), responder);
+  if (!targets_.commands || !targets_.commands(request)) {
+    request.answer(Reply::error(command_not_found_text(command)));
   }
 }
 
@@ -107,43 +93,17 @@ void CommandChannel::shell(const QString& id, const QString& command, const QStr
     send_reply(generation_, id, Reply::error(foreign_page_text));
     return;
   }
-  send_reply(generation_, id, run_shell_command(command.toStdString(), parse_object(argsJson)));
+  send_reply(generation_, id, call_page_service(command.toStdString(), parse_object(argsJson)));
 }
 
-Reply CommandChannel::run_shell_command(const std::string& command, const nlohmann::json& args) {
-  const auto& allowed = desktop_.context().allowed_shell_commands;
-  if (std::find(allowed.begin(), allowed.end(), command) == allowed.end()) {
-    return Reply::error("Command " + command + " not allowed");
-  }
-  if (command == "plugin:app|version") {
-    return Reply::json_value(desktop_.context().version);
-  }
-  if (command == "plugin:event|listen" || command == "plugin:event|unlisten") {
-    auto event = text_arg(args, command, "event");
-    if (!event) return Reply::error(event.error());
-    if (command == "plugin:event|listen") {
-      listened_.insert(*event);
-    } else {
-      listened_.erase(*event);
-    }
-    return Reply::null();
-  }
-  if (command == "plugin:clipboard-manager|write_text" && desktop_.has_clipboard()) {
-    auto text = text_arg(args, command, "text");
-    if (!text) return Reply::error(text.error());
-    if (auto written = desktop_.clipboard().write_text(*text); !written) {
-      return Reply::error(written.error());
-    }
-    return Reply::null();
-  }
-  if (command == "plugin:opener|open_url" && desktop_.has_opener()) {
-    auto url = text_arg(args, command, "url");
-    if (!url) return Reply::error(url.error());
-    if (!desktop_.opener_allows(*url)) return Reply::error("url not allowed");
-    if (auto opened = desktop_.opener().open_url(*url); !opened) return Reply::error(opened.error());
-    return Reply::null();
-  }
-  return Reply::error("Command " + command + " not found");
+void CommandChannel::open_link(const std::string& url) {
+  (void)call_page_service(std::string(page_service::opener_open_url), nlohmann::json{{"url", url}});
+}
+
+Reply CommandChannel::call_page_service(std::string name, nlohmann::json args) {
+  if (!targets_.page_services) return Reply::error(command_not_found_text(name));
+  return targets_.page_services(
+      {*targets_.app, std::move(name), std::move(args), listened_, targets_.services});
 }
 
 void CommandChannel::ready() {
@@ -154,7 +114,7 @@ void CommandChannel::ready() {
 }
 
 void CommandChannel::deliver_event(const std::string& name, const std::string& payload_json) {
-  if (!ready_ || listened_.count(name) == 0) return;
+  if (!ready_ || !listened_.listens(name)) return;
   Q_EMIT event(QString::fromStdString(name), QString::fromStdString(payload_json));
 }
 

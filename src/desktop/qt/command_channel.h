@@ -11,27 +11,41 @@
 #include <QString>
 
 #include <cstdint>
-#include <set>
 #include <string>
 
 #include "desktop/command.h"
+#include "desktop/listened_events.h"
+#include "desktop/page_service.h"
+#include "desktop/qt/main_thread.h"
+#include "desktop/shell.h"
 
 class QWebEnginePage;
 
 namespace quillmar::desktop::qt {
 
-class QtDesktop;
+// Where the channel hands what the page asks for; fixed before the page loads.
+struct ChannelTargets {
+  App* app = nullptr;
+  MainThread* main = nullptr;
+  std::string window_label;
+  CommandHandler commands;
+  PageServiceHandler page_services;
+  ShellServices services;
+};
 
 class CommandChannel final : public QObject {
   Q_OBJECT
 
  public:
-  CommandChannel(QtDesktop& desktop, QWebEnginePage& page, QObject* parent);
+  CommandChannel(ChannelTargets targets, QWebEnginePage& page, QObject* parent);
 
   // Main thread: sends an event when the page has said ready and listens to it; else drops it.
   void deliver_event(const std::string& name, const std::string& payload_json);
   // Main thread: answers request `id` of document `generation` (stale documents get nothing).
   void send_reply(std::uint64_t generation, const QString& id, const Reply& reply);
+  // Main thread: a link the page meant for a new window goes to the browser, if the opener
+  // takes it.
+  void open_link(const std::string& url);
 
   using QObject::event;
 
@@ -51,13 +65,13 @@ class CommandChannel final : public QObject {
  private:
   bool from_own_page() const;
   void dispatch(const QString& id, const QString& name, CommandBody body, Headers headers);
-  Reply run_shell_command(const std::string& command, const nlohmann::json& args);
+  Reply call_page_service(std::string name, nlohmann::json args);
 
-  QtDesktop& desktop_;
+  ChannelTargets targets_;
   QPointer<QWebEnginePage> page_;
   std::uint64_t generation_ = 0;
   bool ready_ = false;
-  std::set<std::string> listened_;
+  ListenedEvents listened_;  // of the current document
 };
 
 }  // namespace quillmar::desktop::qt

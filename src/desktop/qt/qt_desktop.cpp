@@ -86,6 +86,9 @@ void QtDesktop::set_window_event_handler(WindowEventHandler handler) {
   window_events_ = std::move(handler);
 }
 void QtDesktop::set_command_handler(CommandHandler handler) { commands_ = std::move(handler); }
+void QtDesktop::set_page_service_handler(PageServiceHandler handler) {
+  page_services_ = std::move(handler);
+}
 void QtDesktop::set_setup_hook(SetupHook hook) { setup_hook_ = std::move(hook); }
 
 Status QtDesktop::build(AppContext context) {
@@ -129,18 +132,20 @@ void QtDesktop::create_popover() {
   bool floor = bench_floor_mode();
   profile_ = make_popover_profile(context_, floor, nullptr);
   popover_ = std::make_unique<PopoverWindow>(context_.window, profile_, [this](const QUrl& url) {
-    std::string text = url.toString(QUrl::FullyEncoded).toStdString();
-    if (opener_added_ && opener_allows(text)) (void)opener_.open_url(text);
+    if (channel_) channel_->open_link(url.toString(QUrl::FullyEncoded).toStdString());
   });
 
+  std::string label = context_.window.label.empty() ? "popover" : context_.window.label;
+  context_.window.label = label;
+
   PopoverPage& page = popover_->page();
-  channel_ = new CommandChannel(*this, page, &page);
+  channel_ = new CommandChannel({this, &main_, label, commands_, page_services_,
+                                 {clipboard_added_, opener_added_}},
+                                page, &page);
   auto* web_channel = new QWebChannel(&page);
   web_channel->registerObject(QStringLiteral("core"), channel_);
   page.setWebChannel(web_channel);
 
-  std::string label = context_.window.label.empty() ? "popover" : context_.window.label;
-  context_.window.label = label;
   window_ = std::make_unique<QtWindow>(label, popover_.get(), main_);
   popover_->set_focus_handler([this](bool focused) {
     if (!window_events_) return;
@@ -241,20 +246,6 @@ void QtDesktop::print_line(std::string_view line) {
 std::vector<std::string> QtDesktop::launch_arguments() {
   if (argv_.all.empty()) return {};
   return {argv_.all.begin() + 1, argv_.all.end()};
-}
-
-bool QtDesktop::dispatch_command(CommandRequest request) {
-  return commands_ && commands_(std::move(request));
-}
-
-bool QtDesktop::opener_allows(const std::string& url) const {
-  for (unsigned char c : url) {
-    if (c <= 0x20 || c == 0x7f) return false;
-  }
-  for (const auto& prefix : context_.opener_allowed_prefixes) {
-    if (!prefix.empty() && url.compare(0, prefix.size(), prefix) == 0) return true;
-  }
-  return false;
 }
 
 void QtDesktop::shut_down() {

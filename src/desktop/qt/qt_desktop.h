@@ -58,6 +58,7 @@ class QtDesktop final : public Shell, public App {
   void add_updater(std::string pubkey) override;
   void set_window_event_handler(WindowEventHandler handler) override;
   void set_command_handler(CommandHandler handler) override;
+  void set_page_service_handler(PageServiceHandler handler) override;
   void set_setup_hook(SetupHook hook) override;
   Status build(AppContext context) override;
   int run(RunEventHandler on_event) override;
@@ -86,14 +87,6 @@ class QtDesktop final : public Shell, public App {
   HttpClient& http() override { return http_; }
   UpdateInstaller& update_installer() override { return updater_; }
 
-  // For the command channel (main thread).
-  MainThread& main_thread() { return main_; }
-  bool dispatch_command(CommandRequest request);
-  bool has_clipboard() const { return clipboard_added_; }
-  bool has_opener() const { return opener_added_; }
-  // The opener's scope: only links under the configured sites, without white space or controls.
-  bool opener_allows(const std::string& url) const;
-
  private:
   void start();
   void create_popover();
@@ -111,6 +104,7 @@ class QtDesktop final : public Shell, public App {
   SecondInstanceHandler second_instance_;
   WindowEventHandler window_events_;
   CommandHandler commands_;
+  PageServiceHandler page_services_;
   SetupHook setup_hook_;
   RunEventHandler run_events_;
   bool clipboard_added_ = false;

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "desktop/qt/launch_message.h"
-#include "desktop/qt/private_runtime_dir.h"
+#include "desktop/launch_message.h"
+#include "desktop/private_runtime_dir.h"
 
 namespace quillmar::desktop::qt {
 
@@ -85,7 +85,7 @@ Result<std::unique_ptr<SingleInstance>> SingleInstance::claim(const std::string&
   if (!dir) return error(dir.error());
   QString base = QString::fromStdString(*dir + "/" + identifier);
   QString socket_path = base + QStringLiteral(".instance");
-  QByteArray message = encode_launch_message({args, working_directory()});
+  QByteArray message = QByteArray::fromStdString(encode_launch_message({args, working_directory()}));
 
   // The common case, an instance already up, needs no lock.
   switch (forward_to_running(socket_path, message)) {
@@ -127,13 +127,14 @@ void SingleInstance::accept() {
       socket->deleteLater();
       continue;
     }
-    auto buffer = std::make_shared<QByteArray>();
+    auto buffer = std::make_shared<std::string>();
     auto* deadline = new QTimer(socket);
     deadline->setSingleShot(true);
     connect(deadline, &QTimer::timeout, socket, &QLocalSocket::abort);
     deadline->start(receive_timeout_ms);
     connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer, deadline] {
-      buffer->append(socket->readAll());
+      const QByteArray chunk = socket->readAll();
+      buffer->append(chunk.constData(), static_cast<std::size_t>(chunk.size()));
       LaunchMessage message;
       switch (decode_launch_message(*buffer, message)) {
         case DecodeStatus::Incomplete:

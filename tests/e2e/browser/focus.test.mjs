@@ -17,7 +17,7 @@ after(async () => {
 function nameOfFocus() {
   const element = document.activeElement;
   if (!element || element === document.body) return '(body)';
-  return element.getAttribute('aria-label') ?? element.textContent.trim();
+  return element.getAttribute('aria-label') ?? element.labels?.[0]?.textContent.trim() ?? element.textContent.trim();
 }
 
 /** The focused element as a person would name it, or "(body)". */
@@ -39,9 +39,10 @@ const STEPS = [
   { press: 'Back', heading: 'Quillmar', focus: 'Settings' },
   { press: 'Manage favorites', heading: 'Favorites', focus: 'Back' },
   { press: 'Back', heading: 'Quillmar', focus: 'Manage favorites' },
-  { press: 'Add favorite', heading: 'New favorite', focus: 'Back' },
+  // The builder puts the focus on its expression field.
+  { press: 'Add favorite', heading: 'New favorite', focus: 'Expression' },
   { press: 'Back', heading: 'Quillmar', focus: 'Add favorite' },
-  { press: 'Custom roll', heading: 'Custom roll', focus: 'Back' },
+  { press: 'Custom roll', heading: 'Custom roll', focus: 'Expression' },
   { press: 'Back', heading: 'Quillmar', focus: 'Custom roll →' },
   { press: 'Roll Longsword', heading: 'Quillmar', shows: 'Longsword', focus: 'Roll Longsword' },
   { press: 'Roll damage', heading: 'Quillmar', shows: 'Longsword damage', focus: 'Reroll R' },

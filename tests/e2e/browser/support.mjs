@@ -48,8 +48,9 @@ async function serveDist() {
 }
 
 // Runs in the page before its scripts: a backend that answers from window.__quillmarReplies
-// (a value, {error: text} to fail, or "grant" to echo a size request) and records every call. Names without a reply answer
-// as the real backend answers a command it does not have.
+// (a value, {error: text} to fail, "grant" to echo a size request, or "register" to answer a
+// shortcut check with the accelerator registered) and records every call. Names without a reply
+// answer as the real backend answers a command it does not have.
 function installFakeBridge(replies) {
   const calls = [];
   const listening = new Set();
@@ -70,6 +71,7 @@ function installFakeBridge(replies) {
     if (reply !== null && typeof reply === 'object' && 'error' in reply) throw new Error(reply.error);
     // A screen tall enough for anything: the size asked for is granted.
     if (reply === 'grant') return { width: args.width, height: args.height };
+    if (reply === 'register') return { kind: 'registered', accelerator: args.accelerator };
     return reply;
   }
   window.__quillmarEmit = (event, payload) => {
@@ -134,6 +136,9 @@ export function backend(overrides = {}) {
     app_info: { version: '1.0.1', distribution: 'direct', updater: 'production', updatesSupported: false },
     set_popover_size: 'grant',
     hide_popover: null,
+    save_favorites: [],
+    save_last_custom: null,
+    check_favorite_shortcut: 'register',
     ...overrides,
   };
 }

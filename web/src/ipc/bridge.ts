@@ -1,10 +1,12 @@
+import type { ShellCommand } from './shellCommands';
+
 /** What the ipc module needs from a backend connection: the Qt channel or a fake. */
 export interface Bridge {
   /** Resolves with the command's JSON reply; rejects with the backend's error text. */
   invoke(name: string, args: Record<string, unknown>): Promise<unknown>;
   invokeRaw(name: string, bytes: Uint8Array, headers: Record<string, string>): Promise<unknown>;
   invokeBytes(name: string, args: Record<string, unknown>): Promise<ArrayBuffer>;
-  shell(command: string, args: Record<string, unknown>): Promise<unknown>;
+  shell(command: ShellCommand, args: Record<string, unknown>): Promise<unknown>;
   /**
    * Called once, when ipc starts using the bridge: from then on the bridge hands every
    * backend event to `deliver`.

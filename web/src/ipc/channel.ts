@@ -1,12 +1,13 @@
 import { reportLater, toError, type Bridge } from './bridge';
 import { connectQt } from './qtBridge';
+import { SHELL_COMMANDS } from './shellCommands';
 
 type Handler = (payload: unknown) => void;
 
 interface Subscription {
   /** One entry per listen call, so the same function may listen twice. */
   entries: Set<{ handler: Handler }>;
-  /** Settles when the backend has answered plugin:event|listen. */
+  /** Settles when the backend has answered its listen command. */
   ready: Promise<void>;
 }
 
@@ -62,7 +63,7 @@ export async function listen<T>(event: string, handler: (payload: T) => void): P
   if (!subscription) {
     subscription = {
       entries: new Set(),
-      ready: channel.shell('plugin:event|listen', { event }).then(() => undefined),
+      ready: channel.shell(SHELL_COMMANDS.listen, { event }).then(() => undefined),
     };
     subscriptions.set(event, subscription);
   }
@@ -82,6 +83,6 @@ export async function listen<T>(event: string, handler: (payload: T) => void): P
     if (subscribed.entries.size > 0) return;
     subscriptions.delete(event);
     // Nothing the page could do about a failed unlisten; the events are dropped here anyway.
-    channel.shell('plugin:event|unlisten', { event }).catch(() => undefined);
+    channel.shell(SHELL_COMMANDS.unlisten, { event }).catch(() => undefined);
   };
 }

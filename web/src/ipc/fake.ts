@@ -1,5 +1,6 @@
 // An in-memory backend for tests: records every call and answers from handlers.
 import type { Bridge, EventSink } from './bridge';
+import { SHELL_COMMANDS } from './shellCommands';
 
 export type { Bridge } from './bridge';
 export { setBridge } from './channel';
@@ -42,14 +43,14 @@ export function createFakeBridge(
   let deliver: EventSink | null = null;
 
   const shellCommands: Record<string, FakeHandler> = {
-    'plugin:app|version': () => version,
-    'plugin:clipboard-manager|write_text': () => null,
-    'plugin:opener|open_url': () => null,
-    'plugin:event|listen': ({ args }) => {
+    [SHELL_COMMANDS.appVersion]: () => version,
+    [SHELL_COMMANDS.writeClipboardText]: () => null,
+    [SHELL_COMMANDS.openUrl]: () => null,
+    [SHELL_COMMANDS.listen]: ({ args }) => {
       listening.add(String(args['event']));
       return null;
     },
-    'plugin:event|unlisten': ({ args }) => {
+    [SHELL_COMMANDS.unlisten]: ({ args }) => {
       listening.delete(String(args['event']));
       return null;
     },
@@ -87,5 +88,17 @@ export function createFakeBridge(
     emit(event, payload) {
       if (listening.has(event)) deliver?.(event, asJson(payload));
     },
+  };
+}
+
+/**
+ * Handlers for the favourites and builder commands, answering as a backend on which every
+ * favourite shortcut is free: saves succeed with no unavailable shortcut.
+ */
+export function favoriteCommands(): Record<string, FakeHandler> {
+  return {
+    save_favorites: () => [],
+    save_last_custom: () => null,
+    check_favorite_shortcut: ({ args }) => ({ kind: 'registered', accelerator: args['accelerator'] }),
   };
 }

@@ -1,6 +1,7 @@
 // Test support: a stand-in for the shell's QWebChannel and "core" object.
 import { vi } from 'vitest';
 import type { QtCore } from './qtBridge';
+import { SHELL_COMMANDS } from './shellCommands';
 
 export type Ipc = typeof import('./index');
 
@@ -54,7 +55,7 @@ export async function installFakeQt(options: FakeQtOptions = {}): Promise<FakeQt
   const reply = signal<[string, string, string]>();
   const event = signal<[string, string]>();
   const shellReplies: Record<string, Reply> = {
-    'plugin:app|version': ['json', '"1.0.1"'],
+    [SHELL_COMMANDS.appVersion]: ['json', '"1.0.1"'],
   };
   let readyCalls = 0;
 

@@ -1,6 +1,7 @@
 // The only way the interface talks to the backend.
 import { toError } from './bridge';
 import { bridge, listen } from './channel';
+import { SHELL_COMMANDS, type ShellCommand } from './shellCommands';
 
 export { listen };
 
@@ -35,22 +36,22 @@ export async function invokeBytes(
   return settle<ArrayBuffer>((await bridge()).invokeBytes(name, args));
 }
 
-async function shell(command: string, args: Record<string, unknown>): Promise<unknown> {
+async function shell(command: ShellCommand, args: Record<string, unknown>): Promise<unknown> {
   return settle((await bridge()).shell(command, args));
 }
 
 export async function writeClipboardText(text: string): Promise<void> {
-  await shell('plugin:clipboard-manager|write_text', { text });
+  await shell(SHELL_COMMANDS.writeClipboardText, { text });
 }
 
 export async function openUrl(url: string): Promise<void> {
-  await shell('plugin:opener|open_url', { url });
+  await shell(SHELL_COMMANDS.openUrl, { url });
 }
 
 export async function appVersion(): Promise<string> {
-  const version = await shell('plugin:app|version', {});
+  const version = await shell(SHELL_COMMANDS.appVersion, {});
   if (typeof version !== 'string') {
-    throw new Error(`plugin:app|version replied ${JSON.stringify(version)}, not a text`);
+    throw new Error(`${SHELL_COMMANDS.appVersion} replied ${JSON.stringify(version)}, not a text`);
   }
   return version;
 }

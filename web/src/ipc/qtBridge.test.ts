@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
 import { installFakeQt, rejectionOf, removeFakeQt, type FakeQt, type Ipc } from './fakeQt';
+import { SHELL_COMMANDS } from './shellCommands';
 
 // Bytes 0..255, encoded by an independent implementation.
 const ALL_BYTES_BASE64 =
@@ -233,13 +234,13 @@ describe('events over the Qt channel', () => {
 
   it('rejects a listen the backend refuses and tries again on the next one', async () => {
     const qt = await installFakeQt();
-    qt.shellReplies['plugin:event|listen'] = ['error', 'event channel closed'];
+    qt.shellReplies[SHELL_COMMANDS.listen] = ['error', 'event channel closed'];
     const handler = vi.fn();
     expect((await rejectionOf(qt.ipc.listen('navigate', handler))).message).toBe('event channel closed');
     qt.emit('navigate', '"settings"');
     expect(handler).not.toHaveBeenCalled();
 
-    delete qt.shellReplies['plugin:event|listen'];
+    delete qt.shellReplies[SHELL_COMMANDS.listen];
     await qt.ipc.listen('navigate', handler);
     qt.emit('navigate', '"settings"');
     expect(handler).toHaveBeenCalledWith('settings');
@@ -286,7 +287,7 @@ describe('shell commands over the Qt channel', () => {
     ['a non-text', ['json', '42'], 'plugin:app|version replied 42, not a text'],
   ] as const)('appVersion rejects %s', async (_, reply, message) => {
     const qt = await installFakeQt();
-    qt.shellReplies['plugin:app|version'] = [...reply];
+    qt.shellReplies[SHELL_COMMANDS.appVersion] = [...reply];
     expect((await rejectionOf(qt.ipc.appVersion())).message).toBe(message);
   });
 });

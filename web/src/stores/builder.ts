@@ -1,5 +1,9 @@
 import { defineStore } from 'pinia';
-import { ref } from 'vue';
+import { computed, ref } from 'vue';
+import { saveLastCustom } from '../ipc/commands';
+import { stepDieText, stepModifierText, summarize, type DieFaces, type EditResult } from '../notation';
+import type { RollAction } from '../roll';
+import type { Favorite } from './favorites';
 import { isRecord, isRollMode, type RollMode } from './readers';
 
 export interface LastCustom {
@@ -28,8 +32,45 @@ export const useBuilderStore = defineStore('builder', () => {
   const addReturn = ref<AddReturn>(null);
   const lastCustom = ref<LastCustom | null>(null);
 
+  const summary = computed(() => summarize(text.value));
+
   function hydrateLastCustom(saved: unknown): void {
     lastCustom.value = readLastCustom(saved);
+  }
+
+  /** Kept for this run even when saving fails. */
+  async function rememberCustom(action: RollAction): Promise<void> {
+    const roll: LastCustom = { name: action.name, expression: action.expression, mode: action.mode };
+    lastCustom.value = roll;
+    await saveLastCustom(roll).catch(() => undefined);
+  }
+
+  function setText(next: string): void {
+    text.value = next;
+    error.value = '';
+    // Advantage and disadvantage only apply to a single d20.
+    if (!summary.value.modeAllowed) mode.value = 'normal';
+  }
+
+  function apply(edit: EditResult): void {
+    if (edit.ok) setText(edit.text);
+    else error.value = edit.message;
+  }
+
+  function addDie(faces: DieFaces): void {
+    apply(stepDieText(text.value, faces, 1));
+  }
+
+  function stepDie(faces: DieFaces, delta: 1 | -1): void {
+    apply(stepDieText(text.value, faces, delta));
+  }
+
+  function stepModifier(delta: 1 | -1): void {
+    apply(stepModifierText(text.value, delta));
+  }
+
+  function setMode(next: RollMode): void {
+    if (next === 'normal' || summary.value.modeAllowed) mode.value = next;
   }
 
   function clear(): void {
@@ -43,6 +84,14 @@ export const useBuilderStore = defineStore('builder', () => {
     clear();
     editingId.value = null;
     adding.value = false;
+  }
+
+  function startEdit(favorite: Favorite): void {
+    text.value = favorite.expression;
+    mode.value = favorite.mode;
+    label.value = '';
+    error.value = '';
+    editingId.value = favorite.id;
   }
 
   function startAdd(): void {
@@ -66,9 +115,18 @@ export const useBuilderStore = defineStore('builder', () => {
     adding,
     addReturn,
     lastCustom,
+    summary,
     hydrateLastCustom,
+    rememberCustom,
+    setText,
+    apply,
+    addDie,
+    stepDie,
+    stepModifier,
+    setMode,
     clear,
     reset,
+    startEdit,
     startAdd,
     takeAddReturn,
   };

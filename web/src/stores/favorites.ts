@@ -1,5 +1,6 @@
 import { defineStore } from 'pinia';
 import { ref } from 'vue';
+import { saveFavorites } from '../ipc/commands';
 import { isRecord, isRollMode, isTextList, type RollMode } from './readers';
 
 export interface Favorite {
@@ -11,6 +12,9 @@ export interface Favorite {
   critical?: string;
   shortcut?: string;
 }
+
+/** A favourite as the form makes it, before the store gives it an id. */
+export type NewFavorite = Omit<Favorite, 'id'>;
 
 /** A favourite as the backend stores it, or null for anything else. */
 export function readFavorite(value: unknown): Favorite | null {
@@ -27,11 +31,24 @@ export function readFavorite(value: unknown): Favorite | null {
   return favorite;
 }
 
+function withId(id: string, favorite: NewFavorite): Favorite {
+  const stored: Favorite = { id, name: favorite.name, expression: favorite.expression, mode: favorite.mode };
+  for (const key of ['damage', 'critical', 'shortcut'] as const) {
+    const extra = favorite[key];
+    if (extra !== undefined) stored[key] = extra;
+  }
+  return stored;
+}
+
 export const useFavoritesStore = defineStore('favorites', () => {
   const items = ref<Favorite[]>([]);
   const saveFailed = ref(false);
   /** Ids of favourites whose global shortcut is not registered. */
   const unavailable = ref<string[]>([]);
+
+  // At most one save_favorites in flight; changes meanwhile ask for one more, of the list as it then is.
+  let writing: Promise<void> | null = null;
+  let rerun = false;
 
   function hydrate(list: unknown, unavailableIds: unknown): void {
     items.value = Array.isArray(list)
@@ -44,5 +61,66 @@ export const useFavoritesStore = defineStore('favorites', () => {
     unavailable.value = [...ids];
   }
 
-  return { items, saveFailed, unavailable, hydrate, setUnavailable };
+  async function writeLoop(): Promise<void> {
+    try {
+      do {
+        rerun = false;
+        try {
+          const reply = await saveFavorites(items.value.map((favorite) => ({ ...favorite })));
+          saveFailed.value = false;
+          if (isTextList(reply)) unavailable.value = [...reply];
+        } catch {
+          saveFailed.value = true;
+        }
+      } while (rerun);
+    } finally {
+      // Forgotten in the same step that saw no rerun, so no change can fall between the two.
+      writing = null;
+    }
+  }
+
+  function persist(): Promise<void> {
+    if (writing) {
+      rerun = true;
+      return writing;
+    }
+    writing = writeLoop();
+    return writing;
+  }
+
+  function add(favorite: NewFavorite): Favorite {
+    const stored = withId(crypto.randomUUID(), favorite);
+    items.value.push(stored);
+    void persist();
+    return stored;
+  }
+
+  /** Fields absent from `favorite` are gone from the stored entry. */
+  function update(id: string, favorite: NewFavorite): Favorite | null {
+    const at = items.value.findIndex((entry) => entry.id === id);
+    if (at < 0) return null;
+    const stored = withId(id, favorite);
+    items.value[at] = stored;
+    void persist();
+    return stored;
+  }
+
+  function remove(id: string): void {
+    const at = items.value.findIndex((entry) => entry.id === id);
+    if (at < 0) return;
+    items.value.splice(at, 1);
+    void persist();
+  }
+
+  /** Moves the favourite to `target`, clamped to the list without it. */
+  function move(id: string, target: number): void {
+    const at = items.value.findIndex((entry) => entry.id === id);
+    if (at < 0) return;
+    const [entry] = items.value.splice(at, 1);
+    const to = Math.max(0, Math.min(Math.trunc(target), items.value.length));
+    items.value.splice(to, 0, entry!);
+    void persist();
+  }
+
+  return { items, saveFailed, unavailable, hydrate, setUnavailable, persist, add, update, remove, move };
 });

@@ -8,8 +8,8 @@
 
 #include "base/result.h"
 
-namespace quillmar::desktop::qt {
+namespace quillmar::desktop {
 
 Result<std::string> private_runtime_dir();
 
-}  // namespace quillmar::desktop::qt
+}  // namespace quillmar::desktop

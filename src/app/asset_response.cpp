@@ -1,11 +1,11 @@
-#include "desktop/qt/asset_response.h"
+#include "app/asset_response.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <utility>
 
-namespace quillmar::desktop::qt {
+namespace quillmar::app {
 
 namespace {
 
@@ -101,4 +101,10 @@ std::string with_security_policy(std::string_view html, std::string_view policy)
   return out;
 }
 
-}  // namespace quillmar::desktop::qt
+desktop::AssetResponse asset_response(std::string_view path, std::string body, bool document,
+                                      std::string_view policy) {
+  if (document) body = with_security_policy(body, policy);
+  return {mime_type_for(path), std::move(body)};
+}
+
+}  // namespace quillmar::app

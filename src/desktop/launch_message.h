@@ -2,25 +2,27 @@
 // argument and then the working directory, every length a big-endian u32 before its bytes.
 #pragma once
 
-#include <QByteArray>
-
-#include <optional>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
-namespace quillmar::desktop::qt {
+namespace quillmar::desktop {
 
-inline constexpr qsizetype max_launch_message_bytes = 1 << 20;
+inline constexpr std::size_t max_launch_message_bytes = 1 << 20;
 
 struct LaunchMessage {
   std::vector<std::string> args;
   std::string cwd;
+
+  bool operator==(const LaunchMessage&) const = default;
 };
 
-QByteArray encode_launch_message(const LaunchMessage& message);
+std::string encode_launch_message(const LaunchMessage& message);
 
 enum class DecodeStatus { Incomplete, Invalid, Complete };
 // Incomplete while more bytes may follow; Invalid for anything not in the format or too large.
-DecodeStatus decode_launch_message(const QByteArray& bytes, LaunchMessage& out);
+// `out` is written only when Complete.
+DecodeStatus decode_launch_message(std::string_view bytes, LaunchMessage& out);
 
-}  // namespace quillmar::desktop::qt
+}  // namespace quillmar::desktop

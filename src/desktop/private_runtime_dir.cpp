@@ -1,4 +1,4 @@
-#include "desktop/qt/private_runtime_dir.h"
+#include "desktop/private_runtime_dir.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace quillmar::desktop::qt {
+namespace quillmar::desktop {
 
 namespace {
 
@@ -49,4 +49,4 @@ Result<std::string> private_runtime_dir() {
   return path;
 }
 
-}  // namespace quillmar::desktop::qt
+}  // namespace quillmar::desktop
