@@ -1,5 +1,5 @@
 // The real backend started on the fake desktop, as `run` starts it, over a fresh home whose data
-// directory a test may fill first; the one way the suites start it. Also what the suites look
+// directory a test may fill first: how the suites start it. Also what the suites look
 // at afterwards: the OS calls, emitted events and printed lines since the last look.
 #pragma once
 
