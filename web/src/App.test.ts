@@ -4,6 +4,7 @@ import { createPinia, setActivePinia } from 'pinia';
 import { nextTick } from 'vue';
 import App from './App.vue';
 import { createFakeBridge, setBridge, type FakeBridge, type FakeHandler } from './ipc/fake';
+import { firstRunLoadState } from './ipc/firstRunReply';
 import { useBuilderStore } from './stores/builder';
 import { useFavoritesStore } from './stores/favorites';
 import { useSessionStore } from './stores/session';
@@ -20,25 +21,8 @@ vi.mock('./roll/dieSource', async (importOriginal) => {
   return { ...real, defaultDieSource: () => source };
 });
 
-const SEEDED = [
-  { id: 'seed-longsword', name: 'Longsword', expression: '1d20+5', mode: 'normal', damage: '1d8+3', critical: '2d8+3' },
-  { id: 'seed-stealth', name: 'Stealth', expression: '1d20+7', mode: 'normal' },
-  { id: 'seed-fireball', name: 'Fireball', expression: '8d6', mode: 'normal' },
-];
-
 function loadedState(overrides: Record<string, unknown> = {}) {
-  return {
-    shortcut: 'Alt+Shift+D',
-    favorites: SEEDED,
-    recovered: [],
-    threeD: null,
-    unavailableShortcuts: [],
-    appearance: { diceColor: 'copper', trayColor: 'dark-felt', trayImage: false },
-    sounds: { dice: true, naturalTwenty: true, naturalOne: true, customNaturalTwenty: false, customNaturalOne: false },
-    allowLinks: true,
-    lastCustom: null,
-    ...overrides,
-  };
+  return firstRunLoadState(overrides);
 }
 
 function backend(overrides: Record<string, FakeHandler> = {}): Record<string, FakeHandler> {
