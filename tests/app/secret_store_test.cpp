@@ -62,24 +62,27 @@ TEST(SecretStore, ReadsWritesAndDeletes) {
   struct Case {
     const char* name;
     std::vector<std::pair<std::string, std::string>> planted;  // account, data
-    std::vector<std::string> steps;  // "set TEXT", "delete", "get"
+    std::vector<std::string> steps;                            // "set TEXT", "delete", "get"
     std::vector<std::string> answers;
     std::optional<std::string> left;  // the item's data at the end
   };
   const Case cases[] = {
       {"never set", {}, {"get"}, {"none"}, std::nullopt},
       {"set then get", {}, {"set " + link, "get"}, {"done", "text " + link}, link},
-      {"set again replaces",
-       {{account, "old"}},
-       {"set new", "get"},
-       {"done", "text new"},
-       "new"},
-      {"delete twice", {{account, link}}, {"delete", "delete", "get"}, {"done", "done", "none"},
+      {"set again replaces", {{account, "old"}}, {"set new", "get"}, {"done", "text new"}, "new"},
+      {"delete twice",
+       {{account, link}},
+       {"delete", "delete", "get"},
+       {"done", "done", "none"},
        std::nullopt},
       {"delete never set", {}, {"delete"}, {"done"}, std::nullopt},
-      {"non-ASCII text", {}, {"set s3cret-\xc3\xa9", "get"}, {"done", "text s3cret-\xc3\xa9"},
+      {"an empty secret is text, not none", {}, {"set ", "get"}, {"done", "text "}, ""},
+      {"non-ASCII text",
+       {},
+       {"set s3cret-\xc3\xa9", "get"},
+       {"done", "text s3cret-\xc3\xa9"},
        "s3cret-\xc3\xa9"},
-      {"stored data not UTF-8", {{account, "a\xff" "b"}}, {"get"}, {"failed"}, "a\xff" "b"},
+      {"stored data not UTF-8", {{account, "a\xffz"}}, {"get"}, {"failed"}, "a\xffz"},
       {"stored surrogate", {{account, "\xed\xa0\x80"}}, {"get"}, {"failed"}, "\xed\xa0\x80"},
       {"secret not UTF-8 is not written",
        {{account, "old"}},
