@@ -15,10 +15,13 @@ KeychainSecretStore::KeychainSecretStore(desktop::Keychain& keychain, std::strin
     : keychain_(keychain), service_(std::move(service)) {}
 
 // An entry needs both names; without one the keychain is not asked at all.
+bool KeychainSecretStore::names_entry(const std::string& account) const {
+  return !service_.empty() && !account.empty();
+}
 
 Result<std::optional<std::string>, SecretStoreFailed> KeychainSecretStore::get_secret(
     const std::string& account) {
-  if (service_.empty() || account.empty()) return SecretStoreFailed{};
+  if (!names_entry(account)) return SecretStoreFailed{};
   auto read = keychain_.get(service_, account);
   if (!read) return SecretStoreFailed{};
   // Secrets are text: bytes that are not are damage, not a missing item.
@@ -27,14 +30,14 @@ Result<std::optional<std::string>, SecretStoreFailed> KeychainSecretStore::get_s
 }
 
 bool KeychainSecretStore::set_secret(const std::string& account, const std::string& secret) {
-  if (service_.empty() || account.empty()) return false;
+  if (!names_entry(account)) return false;
   // What could not be read back as text is not written.
   if (!is_utf8(secret)) return false;
   return keychain_.set(service_, account, secret).ok();
 }
 
 bool KeychainSecretStore::delete_secret(const std::string& account) {
-  if (service_.empty() || account.empty()) return false;
+  if (!names_entry(account)) return false;
   return keychain_.remove(service_, account).ok();
 }
 

@@ -38,6 +38,8 @@ class KeychainSecretStore final : public SecretStore {
   [[nodiscard]] bool delete_secret(const std::string& account) override;
 
  private:
+  bool names_entry(const std::string& account) const;
+
   desktop::Keychain& keychain_;
   const std::string service_;
 };
