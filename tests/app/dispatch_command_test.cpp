@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "started_app.h"
+#include "test_app.h"
 
 namespace quillmar {
 namespace {
@@ -19,7 +19,7 @@ struct Case {
 };
 
 TEST(DispatchCommand, ConventionsTable) {
-  testing::StartedApp app;
+  auto app = testing::TestApp::started();
   const Case cases[] = {
       {"app_info", "{}", Reply::Kind::Json,
        R"({"version":"1.0.1","distribution":"direct-linux","updater":"production","updatesSupported":true})"},
@@ -74,8 +74,8 @@ constexpr app::CommandEntry test_commands[] = {
 };
 
 TEST(DispatchCommand, WrappersAnswerOnceSyncAsyncAndRaw) {
-  testing::StartedApp app;
-  on_worker(desktop::CommandRequest(*app.desktop, "popover", "x", nlohmann::json::object(), {},
+  auto app = testing::TestApp::started();
+  on_worker(desktop::CommandRequest(app.desktop(), "popover", "x", nlohmann::json::object(), {},
                                     nullptr));  // pins the main thread's id
   app->set_command_handler([](desktop::CommandRequest r) {
     return app::dispatch_command_in(test_commands, std::move(r));

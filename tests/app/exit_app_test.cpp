@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "started_app.h"
+#include "test_app.h"
 
 namespace quillmar::testing {
 namespace {
@@ -30,10 +30,10 @@ std::vector<std::string> calls_since(FakeDesktop& desktop, std::size_t from) {
 TEST(ExitApp, ThroughTheLoopWhenItTakesTheRequest) {
   for (const auto& way : ways_out) {
     SCOPED_TRACE(way.label);
-    StartedApp app;
+    auto app = TestApp::started();
     auto before = app->calls().size();
-    way.take(*app.desktop);
-    EXPECT_EQ(calls_since(*app.desktop, before), std::vector<std::string>{"request_exit 0"});
+    way.take(app.desktop());
+    EXPECT_EQ(calls_since(app.desktop(), before), std::vector<std::string>{"request_exit 0"});
     EXPECT_EQ(app->exit_code(), 0);
     EXPECT_FALSE(app->ended_at_once());
   }
@@ -42,11 +42,11 @@ TEST(ExitApp, ThroughTheLoopWhenItTakesTheRequest) {
 TEST(ExitApp, AtOnceWhenTheLoopCannotTakeTheRequest) {
   for (const auto& way : ways_out) {
     SCOPED_TRACE(way.label);
-    StartedApp app;
+    auto app = TestApp::started();
     app->refuse_exit_requests(true);
     auto before = app->calls().size();
-    way.take(*app.desktop);
-    EXPECT_EQ(calls_since(*app.desktop, before),
+    way.take(app.desktop());
+    EXPECT_EQ(calls_since(app.desktop(), before),
               (std::vector<std::string>{"request_exit 0", "exit_now 0"}));
     EXPECT_EQ(app->exit_code(), 0);
     EXPECT_TRUE(app->ended_at_once());

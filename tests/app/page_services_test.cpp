@@ -7,7 +7,7 @@
 #include <string>
 
 #include "build_settings.h"
-#include "started_app.h"
+#include "test_app.h"
 
 namespace quillmar {
 namespace {
@@ -25,7 +25,7 @@ struct Case {
 };
 
 TEST(PageServices, AnswersTable) {
-  testing::StartedApp app;
+  auto app = testing::TestApp::started();
   const std::string missing_event =
       "invalid args `event` for command `plugin:event|listen`: command plugin:event|listen missing "
       "required key event";
@@ -67,7 +67,7 @@ TEST(PageServices, AnswersTable) {
 }
 
 TEST(PageServices, TheNativeDispatcherDoesNotKnowThem) {
-  testing::StartedApp app;
+  auto app = testing::TestApp::started();
   for (const auto& entry : app::page_service_table()) {
     std::string name(entry.name);
     SCOPED_TRACE(name);
@@ -78,7 +78,7 @@ TEST(PageServices, TheNativeDispatcherDoesNotKnowThem) {
 }
 
 TEST(PageServices, ListeningIsKeptPerEvent) {
-  testing::StartedApp app;
+  auto app = testing::TestApp::started();
   auto call = [&](const char* name, const char* event) {
     return app->call_page_service(name, nlohmann::json{{"event", event}}.dump()).data;
   };
@@ -92,7 +92,7 @@ TEST(PageServices, ListeningIsKeptPerEvent) {
 }
 
 TEST(PageServices, WritesTheClipboardAndOpensOnlyAllowedLinks) {
-  testing::StartedApp app;
+  auto app = testing::TestApp::started();
   EXPECT_EQ(app->call_page_service("plugin:clipboard-manager|write_text",
                                    R"({"text":"d20 → 17"})")
                 .data,
@@ -115,7 +115,7 @@ TEST(PageServices, WritesTheClipboardAndOpensOnlyAllowedLinks) {
 // A shell built without the clipboard or the opener has no such service, though the page may
 // ask for it.
 TEST(PageServices, AServiceTheShellWasBuiltWithoutIsNotFound) {
-  testing::StartedApp app;
+  auto app = testing::TestApp::started();
   desktop::ListenedEvents listened;
   const desktop::ShellServices none{};
   const Case cases[] = {
@@ -128,7 +128,7 @@ TEST(PageServices, AServiceTheShellWasBuiltWithoutIsNotFound) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto reply = app::answer_page_service(
-        {*app.desktop, c.name, nlohmann::json::parse(c.args), listened, none});
+        {app.desktop(), c.name, nlohmann::json::parse(c.args), listened, none});
     EXPECT_EQ(reply.kind, c.kind);
     EXPECT_EQ(reply.data, c.data);
   }

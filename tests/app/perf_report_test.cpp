@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/perf_mode.h"
-#include "started_app.h"
+#include "test_app.h"
 
 namespace quillmar::app {
 namespace {
@@ -60,7 +60,7 @@ TEST(PerfMode, OnlyExactlyOne) {
 }
 
 TEST(PerfReport, OffModePrintsNothing) {
-  testing::StartedApp app;
+  auto app = testing::TestApp::started();
   EXPECT_EQ(app->invoke("perf_report", nlohmann::json{{"report", "failed: x"}}.dump()).data, "null");
   for (const auto& call : app->calls()) EXPECT_NE(call, "print_line");
   EXPECT_FALSE(app->exit_code());

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "../persist/persist_app.h"
 #include "links/request/links_state.h"
 #include "persist/persist_lock.h"
 #include "persist/write_faults.h"
 #include "shell/favorite_shortcuts/favorite_shortcuts_state.h"
+#include "test_app.h"
 
 namespace quillmar {
 namespace {
@@ -90,7 +90,7 @@ class LookAtOpen : public persist::WriteFaultPlan {
 };
 
 TEST(SaveFavoritesLocks, HoldsPersistLockThroughoutAndLinksOnlyBeforeTheShortcuts) {
-  testing::PersistApp app;
+  testing::TestApp app;
   app.start();
   Probe probe(app.desktop());
   std::vector<Seen> at_register;
@@ -123,7 +123,7 @@ TEST(SaveFavoritesLocks, HoldsPersistLockThroughoutAndLinksOnlyBeforeTheShortcut
 }
 
 TEST(SaveAllowLinksLocks, SwitchesLinksBeforeAndApartFromPersistLock) {
-  testing::PersistApp app;
+  testing::TestApp app;
   app.start();
   Probe probe(app.desktop());
   LookAtOpen at_write(probe);

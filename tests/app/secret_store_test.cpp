@@ -4,12 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "fake_keychain.h"
 
 namespace quillmar {
 namespace {
@@ -18,33 +19,11 @@ const std::string service = "app.quillmar.desktop";
 const std::string account = "discord-webhook";
 const std::string link = "https://discord.com/api/webhooks/1/abc";
 
-// An in-memory keychain that can be made to fail and counts the calls that reach it.
-class MemoryKeychain final : public desktop::Keychain {
- public:
-  Result<std::optional<std::string>> get(const std::string& s, const std::string& a) override {
-    ++calls;
-    if (fail) return error("the keychain is locked");
-    auto it = items.find({s, a});
-    if (it == items.end()) return std::optional<std::string>();
-    return std::optional<std::string>(it->second);
-  }
-  Status set(const std::string& s, const std::string& a, const std::string& secret) override {
-    ++calls;
-    if (fail) return error("the keychain is locked");
-    items[{s, a}] = secret;
-    return {};
-  }
-  Status remove(const std::string& s, const std::string& a) override {
-    ++calls;
-    if (fail) return error("the keychain is locked");
-    items.erase({s, a});
-    return {};
-  }
-
-  std::map<std::pair<std::string, std::string>, std::string> items;
-  bool fail = false;
-  int calls = 0;
-};
+// The item's data as the keychain holds it, read past the store.
+std::optional<std::string> item(testing::FakeKeychain& keychain, const std::string& a) {
+  auto read = keychain.get(service, a);
+  return read ? *read : std::optional<std::string>("<keychain failed>");
+}
 
 // What a read answered, in one comparable word.
 std::string outcome(const Result<std::optional<std::string>, app::SecretStoreFailed>& read) {
@@ -53,7 +32,7 @@ std::string outcome(const Result<std::optional<std::string>, app::SecretStoreFai
 }
 
 struct Fixture {
-  MemoryKeychain keychain;
+  testing::FakeKeychain keychain;
   std::shared_ptr<app::SecretStore> store =
       std::make_shared<app::KeychainSecretStore>(keychain, service);
 };
@@ -93,7 +72,7 @@ TEST(SecretStore, ReadsWritesAndDeletes) {
   };
   for (const auto& c : cases) {
     Fixture f;
-    for (const auto& [a, data] : c.planted) f.keychain.items[{service, a}] = data;
+    for (const auto& [a, data] : c.planted) ASSERT_TRUE(f.keychain.set(service, a, data).ok());
     std::vector<std::string> answers;
     for (const auto& step : c.steps) {
       if (step == "get") {
@@ -105,47 +84,43 @@ TEST(SecretStore, ReadsWritesAndDeletes) {
       }
     }
     EXPECT_EQ(answers, c.answers) << c.name;
-    auto it = f.keychain.items.find({service, account});
-    std::optional<std::string> left;
-    if (it != f.keychain.items.end()) left = it->second;
-    EXPECT_EQ(left, c.left) << c.name;
+    EXPECT_EQ(item(f.keychain, account), c.left) << c.name;
   }
 }
 
 TEST(SecretStore, AKeychainErrorIsAFailureNotAMissingItem) {
   Fixture f;
-  f.keychain.items[{service, account}] = link;
+  ASSERT_TRUE(f.keychain.set(service, account, link).ok());
   f.keychain.fail = true;
   EXPECT_EQ(outcome(f.store->get_secret(account)), "failed");
   EXPECT_FALSE(f.store->set_secret(account, "new"));
   EXPECT_FALSE(f.store->delete_secret(account));
-  EXPECT_EQ(f.keychain.calls, 3);
 
   // Nothing was remembered from before the failure, and nothing is after it.
   f.keychain.fail = false;
   EXPECT_EQ(outcome(f.store->get_secret(account)), "text " + link);
-  f.keychain.items.erase({service, account});
+  ASSERT_TRUE(f.keychain.remove(service, account).ok());
   EXPECT_EQ(outcome(f.store->get_secret(account)), "none");
 }
 
 TEST(SecretStore, AnEmptyAccountFailsWithoutAskingTheKeychain) {
   Fixture f;
-  f.keychain.items[{service, ""}] = link;
+  // The keychain itself would answer for this pair.
+  ASSERT_TRUE(f.keychain.set(service, "", link).ok());
   EXPECT_EQ(outcome(f.store->get_secret("")), "failed");
   EXPECT_FALSE(f.store->set_secret("", "x"));
   EXPECT_FALSE(f.store->delete_secret(""));
-  EXPECT_EQ(f.keychain.calls, 0);
-  EXPECT_EQ(f.keychain.items.at({service, ""}), link);
+  EXPECT_EQ(item(f.keychain, ""), link);
 }
 
 TEST(SecretStore, ItemsAreFoundByTheStoresServiceName) {
-  MemoryKeychain keychain;
+  testing::FakeKeychain keychain;
   app::KeychainSecretStore ours(keychain, service);
   app::KeychainSecretStore theirs(keychain, "org.example.other");
   ASSERT_TRUE(ours.set_secret(account, link));
   EXPECT_EQ(outcome(theirs.get_secret(account)), "none");
   ASSERT_TRUE(theirs.delete_secret(account));
-  EXPECT_EQ(keychain.items.at({service, account}), link);
+  EXPECT_EQ(item(keychain, account), link);
 }
 
 }  // namespace

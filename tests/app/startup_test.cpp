@@ -7,14 +7,14 @@
 #include "app/run.h"
 #include "build_settings.h"
 #include "links/request/links_state.h"
-#include "started_app.h"
+#include "test_app.h"
 #include "temp_home.h"
 
 namespace quillmar {
 namespace {
 
 TEST(Startup, WiresTheShellInOrderThenRunsTheHookOnce) {
-  testing::StartedApp app;
+  auto app = testing::TestApp::started();
   auto calls = app->calls();
   std::vector<std::string> head(calls.begin(), calls.begin() + 13);
   EXPECT_EQ(head, (std::vector<std::string>{
@@ -28,7 +28,7 @@ TEST(Startup, WiresTheShellInOrderThenRunsTheHookOnce) {
 }
 
 TEST(Startup, ContextIsTheCompiledConfiguration) {
-  testing::StartedApp app;
+  auto app = testing::TestApp::started();
   const auto& context = app->context();
   EXPECT_EQ(context.version, "1.0.1");
   EXPECT_EQ(context.window.label, "popover");
@@ -87,7 +87,7 @@ TEST(Startup, HandsTheShellTheSettingsDataDirectory) {
 }
 
 TEST(Startup, SecondLaunchWithoutLinkShowsThePopover) {
-  testing::StartedApp app;
+  auto app = testing::TestApp::started();
   app->second_launch({"quillmar"});
   EXPECT_TRUE(*app->popover()->is_visible());
   // The first is the start-up's main shortcut registration.

@@ -8,7 +8,7 @@
 
 #include "app/run.h"
 #include "tray_icon_png.h"
-#include "started_app.h"
+#include "test_app.h"
 
 namespace quillmar::testing {
 namespace {
@@ -18,7 +18,7 @@ std::uint32_t big_endian(const std::uint8_t* p) {
 }
 
 TEST(TrayIcon, BuiltAtStartUpAsTheShellKeepsIt) {
-  StartedApp app;
+  auto app = TestApp::started();
   const auto& spec = app->fake_tray().spec;
   ASSERT_TRUE(spec);
   EXPECT_EQ(spec->id, "quillmar");
@@ -67,7 +67,7 @@ TEST(TrayIcon, ARefusedIconEndsStartUp) {
 
 class TrayMenu : public ::testing::Test {
  protected:
-  StartedApp app_;
+  TestApp app_ = TestApp::started();
   std::size_t emitted_at_start_ = app_->emitted().size();
   bool visible() { return *app_->popover()->is_visible(); }
   // What was emitted after start-up.

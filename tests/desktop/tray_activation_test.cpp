@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "started_app.h"
+#include "test_app.h"
 
 namespace quillmar::testing {
 namespace {
@@ -46,7 +46,7 @@ TEST(TrayActivation, EachActivationBecomesButtonEventsOrTheMenu) {
 
 // What the toolkit reports for two quick left clicks, handed on as the Qt tray hands it.
 TEST(TrayActivation, AClickThenADoubleClickShowsThePopoverThenHidesIt) {
-  StartedApp app;
+  auto app = TestApp::started();
   auto activate = [&](TrayActivation activation) {
     for (const auto& button : desktop::respond_to_activation(activation, false).events) {
       desktop::TrayIconEvent event;

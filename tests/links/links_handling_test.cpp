@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,11 +10,10 @@
 #include "app/app_context.h"
 #include "app/run.h"
 #include "app/setup_app.h"
-#include "build_settings.h"
 #include "links/request/link_handling.h"
 #include "shell/pending_roll_delivery.h"
 #include "shell/updates/updater_config.h"
-#include "started_app.h"
+#include "test_app.h"
 
 namespace quillmar {
 namespace {
@@ -26,21 +23,27 @@ using testing::FakeDesktop;
 
 // The shell wired as `run` wires it, but not yet started: what arrives now comes before the
 // start-up hook has finished.
-struct UnstartedApp {
-  testing::TempHome home;
-  std::unique_ptr<FakeDesktop> desktop;
+class UnstartedApp {
+ public:
+  testing::DataDir dir;
 
   explicit UnstartedApp(std::vector<std::string> launch = {})
-      : desktop(std::make_unique<FakeDesktop>(std::move(launch))) {
-    app::register_states(*desktop);
-    desktop->add_single_instance(app::handle_second_instance);
-    desktop->set_setup_hook([](desktop::App& a) {
+      : desktop_(std::make_unique<FakeDesktop>(std::move(launch))) {
+    app::register_states(*desktop_);
+    desktop_->add_single_instance(app::handle_second_instance);
+    desktop_->set_setup_hook([](desktop::App& a) {
       return app::setup_app(a, shell::updates::load_updater_config());
     });
-    if (auto built = desktop->build(app::build_app_context()); !built) ADD_FAILURE() << built.error();
+    if (auto built = desktop_->build(app::build_app_context()); !built) {
+      ADD_FAILURE() << built.error();
+    }
   }
-  void start() { desktop->run(app::handle_run_event); }
-  FakeDesktop* operator->() { return desktop.get(); }
+  void start() { desktop_->run(app::handle_run_event); }
+  FakeDesktop& desktop() { return *desktop_; }
+  FakeDesktop* operator->() { return desktop_.get(); }
+
+ private:
+  std::unique_ptr<FakeDesktop> desktop_;
 };
 
 void open_url(FakeDesktop& d, std::string url) {
@@ -78,42 +81,42 @@ TEST(LinkHolding, OnlyTheNewestRequestOfStartUpIsDecidedOnceItHasFinished) {
   UnstartedApp app;
   // Before the window exists a second launch without a link shows nothing and fails nothing.
   app->second_launch({"quillmar"});
-  open_url(*app.desktop, "quillmar://roll/1d4");
+  open_url(app.desktop(), "quillmar://roll/1d4");
   app->second_launch({"quillmar", "quillmar://roll/1d7"});
-  app::handle_run_event(*app.desktop, {desktop::RunEvent::Kind::OpenedUrls,
+  app::handle_run_event(app.desktop(), {desktop::RunEvent::Kind::OpenedUrls,
                                        {"quillmar://roll/1d6", "quillmar://open", "quillmar://roll/%zz"}});
   {
-    auto links = links::lock_links(*app.desktop);
+    auto links = links::lock_links(app.desktop());
     EXPECT_FALSE(links->ready);
     ASSERT_TRUE(links->held);
     EXPECT_EQ(links->held->length, 19u);  // the last URL's own bytes
     EXPECT_FALSE(links->last_link_at);
   }
-  EXPECT_TRUE(link_events(*app.desktop).empty());
-  EXPECT_EQ(pending(*app.desktop), "none");
+  EXPECT_TRUE(link_events(app.desktop()).empty());
+  EXPECT_EQ(pending(app.desktop()), "none");
 
   app.start();
-  EXPECT_TRUE(links::lock_links(*app.desktop)->ready);
-  EXPECT_EQ(pending(*app.desktop), R"({"kind":"not_understood"})");
-  EXPECT_EQ(last_rejection(*app.desktop), "bad_encoding 19");
-  EXPECT_EQ(link_events(*app.desktop), delivered);
-  EXPECT_FALSE(links::lock_links(*app.desktop)->held);
+  EXPECT_TRUE(links::lock_links(app.desktop())->ready);
+  EXPECT_EQ(pending(app.desktop()), R"({"kind":"not_understood"})");
+  EXPECT_EQ(last_rejection(app.desktop()), "bad_encoding 19");
+  EXPECT_EQ(link_events(app.desktop()), delivered);
+  EXPECT_FALSE(links::lock_links(app.desktop())->held);
 }
 
 TEST(LinkHolding, TheLaunchCommandLineReplacesAnEarlierLink) {
   UnstartedApp app({"roll", "2d6+3"});
-  open_url(*app.desktop, "quillmar://roll/1d4");
+  open_url(app.desktop(), "quillmar://roll/1d4");
   app.start();
-  EXPECT_EQ(pending(*app.desktop), R"({"kind":"roll","expression":"2d6+3"})");
+  EXPECT_EQ(pending(app.desktop()), R"({"kind":"roll","expression":"2d6+3"})");
   EXPECT_TRUE(*app->popover()->is_visible());
-  EXPECT_EQ(link_events(*app.desktop), delivered);
+  EXPECT_EQ(link_events(app.desktop()), delivered);
 }
 
 TEST(LinkHolding, WithoutALaunchRequestTheEarlierLinkIsActedOn) {
   UnstartedApp app({"-psn_0_42"});
-  open_url(*app.desktop, "quillmar://roll/1d4");
+  open_url(app.desktop(), "quillmar://roll/1d4");
   app.start();
-  EXPECT_EQ(pending(*app.desktop), R"({"kind":"roll","expression":"1d4"})");
+  EXPECT_EQ(pending(app.desktop()), R"({"kind":"roll","expression":"1d4"})");
 }
 
 // The held request waits for the saved switch and favourites: a launch that asks for a roll
@@ -133,58 +136,55 @@ TEST(LinkHolding, TheHeldRequestIsDecidedWithTheSavedSwitchAndFavourites) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.launch.front() + " " + c.launch.back());
     UnstartedApp app(c.launch);
-    auto dir = app.home.path() / ".local" / "share" / std::string(build::identifier);
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "settings.json", std::ios::binary)
-        << R"({"schemaVersion":2,"shortcut":"Alt+Shift+D","seeded":true,"allowLinks":)"
-        << (c.allow_links ? "true" : "false") << "}";
-    std::ofstream(dir / "favorites.json", std::ios::binary)
-        << R"({"schemaVersion":1,"favorites":[{"id":"f","name":"Fireball","expression":"8d6","mode":"normal"}]})";
+    std::string settings = R"({"schemaVersion":2,"shortcut":"Alt+Shift+D","seeded":true,)";
+    app.dir.put("settings.json", settings + R"("allowLinks":)" + (c.allow_links ? "true}" : "false}"));
+    app.dir.put("favorites.json", R"({"schemaVersion":1,"favorites":[)"
+                                  R"({"id":"f","name":"Fireball","expression":"8d6","mode":"normal"}]})");
     app.start();
-    EXPECT_EQ(pending(*app.desktop), c.pending);
-    EXPECT_EQ(link_events(*app.desktop), c.events);
-    EXPECT_EQ(last_rejection(*app.desktop), "none");
+    EXPECT_EQ(pending(app.desktop()), c.pending);
+    EXPECT_EQ(link_events(app.desktop()), c.events);
+    EXPECT_EQ(last_rejection(app.desktop()), "none");
   }
 }
 
 TEST(LinkHolding, ARefusedLaunchCommandLineIsRecordedWithAllItsBytes) {
-  testing::StartedApp app({"roll", "-psn_0_1", "1d7"});
-  EXPECT_EQ(pending(*app.desktop), R"({"kind":"not_understood"})");
-  EXPECT_EQ(last_rejection(*app.desktop), "not_an_expression 15");
+  auto app = testing::TestApp::started({.launch = {"roll", "-psn_0_1", "1d7"}});
+  EXPECT_EQ(pending(app.desktop()), R"({"kind":"not_understood"})");
+  EXPECT_EQ(last_rejection(app.desktop()), "not_an_expression 15");
 }
 
 TEST(LinkHolding, NoLaunchRequestAndNoLinkShowsNothing) {
-  testing::StartedApp app;
-  EXPECT_TRUE(link_events(*app.desktop).empty());
+  auto app = testing::TestApp::started();
+  EXPECT_TRUE(link_events(app.desktop()).empty());
   EXPECT_FALSE(*app->popover()->is_visible());
-  EXPECT_EQ(pending(*app.desktop), "none");
+  EXPECT_EQ(pending(app.desktop()), "none");
 }
 
 TEST(LinkDelivery, RollLinksAreThrottledOnTheFakeClock) {
-  testing::StartedApp app;
+  auto app = testing::TestApp::started();
   app->open_urls({"quillmar://roll/2d6%2B3"});
-  EXPECT_EQ(pending(*app.desktop), R"({"kind":"roll","expression":"2d6+3"})");
-  EXPECT_EQ(link_events(*app.desktop), delivered);
+  EXPECT_EQ(pending(app.desktop()), R"({"kind":"roll","expression":"2d6+3"})");
+  EXPECT_EQ(link_events(app.desktop()), delivered);
 
   app->advance(milliseconds(299));
   app->open_urls({"quillmar://roll/1d20"});
-  EXPECT_EQ(pending(*app.desktop), R"({"kind":"roll","expression":"2d6+3"})");
-  EXPECT_EQ(link_events(*app.desktop).size(), 2u);
+  EXPECT_EQ(pending(app.desktop()), R"({"kind":"roll","expression":"2d6+3"})");
+  EXPECT_EQ(link_events(app.desktop()).size(), 2u);
 
   app->advance(milliseconds(1));
   app->open_urls({"quillmar://roll/1d20", "quillmar://roll/1d12"});
-  EXPECT_EQ(pending(*app.desktop), R"({"kind":"roll","expression":"1d20"})");
-  EXPECT_EQ(link_events(*app.desktop).size(), 4u);
-  EXPECT_EQ(last_rejection(*app.desktop), "none");
+  EXPECT_EQ(pending(app.desktop()), R"({"kind":"roll","expression":"1d20"})");
+  EXPECT_EQ(link_events(app.desktop()).size(), 4u);
+  EXPECT_EQ(last_rejection(app.desktop()), "none");
 }
 
 TEST(LinkDelivery, OpenShowsAHiddenPopoverOnlyAndIsThrottledForASecond) {
-  testing::StartedApp app;
+  auto app = testing::TestApp::started();
   app->second_launch({"quillmar", "open"});
   EXPECT_TRUE(*app->popover()->is_visible());
-  EXPECT_EQ(link_events(*app.desktop), std::vector<std::string>{"popover-visibility true"});
-  EXPECT_EQ(links::lock_links(*app.desktop)->last_open_at, app->clock().monotonic_now());
-  EXPECT_FALSE(links::lock_links(*app.desktop)->last_link_at);
+  EXPECT_EQ(link_events(app.desktop()), std::vector<std::string>{"popover-visibility true"});
+  EXPECT_EQ(links::lock_links(app.desktop())->last_open_at, app->clock().monotonic_now());
+  EXPECT_FALSE(links::lock_links(app.desktop())->last_link_at);
 
   (void)app->popover()->hide();
   app->advance(milliseconds(999));
@@ -203,59 +203,59 @@ TEST(LinkDelivery, OpenShowsAHiddenPopoverOnlyAndIsThrottledForASecond) {
 }
 
 TEST(LinkDelivery, AnUnreadableVisibilityLeavesNothingBehind) {
-  testing::StartedApp app;
+  auto app = testing::TestApp::started();
   app->popover()->fail("is_visible", "gone");
   app->open_urls({"quillmar://open"});
   app->popover()->clear_failures();
   EXPECT_FALSE(*app->popover()->is_visible());
-  EXPECT_TRUE(link_events(*app.desktop).empty());
+  EXPECT_TRUE(link_events(app.desktop()).empty());
 }
 
 TEST(LinkDelivery, SecondLaunchesGoThroughTheSameRoad) {
-  testing::StartedApp app;
+  auto app = testing::TestApp::started();
   app->second_launch({"quillmar", "-psn_0_7"});  // no request: only shown
-  EXPECT_EQ(link_events(*app.desktop), std::vector<std::string>{"popover-visibility true"});
-  EXPECT_FALSE(links::lock_links(*app.desktop)->last_open_at);
+  EXPECT_EQ(link_events(app.desktop()), std::vector<std::string>{"popover-visibility true"});
+  EXPECT_FALSE(links::lock_links(app.desktop())->last_open_at);
 
   app->second_launch({"/usr/bin/quillmar", "roll", "1d20", "+", "5"});
-  EXPECT_EQ(pending(*app.desktop), R"({"kind":"roll","expression":"1d20 + 5"})");
+  EXPECT_EQ(pending(app.desktop()), R"({"kind":"roll","expression":"1d20 + 5"})");
 
   app->advance(milliseconds(300));
   app->second_launch({"quillmar", "hello", "world"});
-  EXPECT_EQ(pending(*app.desktop), R"({"kind":"not_understood"})");
-  EXPECT_EQ(last_rejection(*app.desktop), "unknown_arguments 10");
+  EXPECT_EQ(pending(app.desktop()), R"({"kind":"not_understood"})");
+  EXPECT_EQ(last_rejection(app.desktop()), "unknown_arguments 10");
 
   // Invalid UTF-8 is replaced before parsing, and counted as replaced.
   app->advance(milliseconds(300));
   app->second_launch({"quillmar", "favorite", "\xff"});
-  EXPECT_EQ(last_rejection(*app.desktop), "unknown_favorite 11");
+  EXPECT_EQ(last_rejection(app.desktop()), "unknown_favorite 11");
 }
 
 TEST(LinkDelivery, FavouriteLinksMatchTheNamesGivenToLinks) {
-  testing::StartedApp app;
+  auto app = testing::TestApp::started();
   persist::Favorite first{"id-1", "Fireball", "8d6", persist::RollMode::Normal, {}, {}, {}};
   persist::Favorite second{"id-2", "fireball", "1d20", persist::RollMode::Normal, {}, {}, {}};
-  links::set_link_favorites(*app.desktop, {first, second});
-  EXPECT_EQ(links::lock_links(*app.desktop)->favorites,
+  links::set_link_favorites(app.desktop(), {first, second});
+  EXPECT_EQ(links::lock_links(app.desktop())->favorites,
             (std::vector<std::pair<std::string, std::string>>{{"id-1", "Fireball"}, {"id-2", "fireball"}}));
 
   app->open_urls({"quillmar://favorite/FIREBALL"});
-  EXPECT_EQ(pending(*app.desktop), R"({"kind":"favorite","id":"id-1","source":"link"})");
+  EXPECT_EQ(pending(app.desktop()), R"({"kind":"favorite","id":"id-1","source":"link"})");
 
   app->advance(milliseconds(300));
   app->open_urls({"quillmar://favorite/Ice%20storm"});
-  EXPECT_EQ(pending(*app.desktop), R"({"kind":"not_understood"})");
-  EXPECT_EQ(last_rejection(*app.desktop), "unknown_favorite 31");
+  EXPECT_EQ(pending(app.desktop()), R"({"kind":"not_understood"})");
+  EXPECT_EQ(last_rejection(app.desktop()), "unknown_favorite 31");
 }
 
 TEST(LinkDelivery, WithLinksOffRequestsOnlyOpenAndNothingIsRecorded) {
-  testing::StartedApp app;
-  links::lock_links(*app.desktop)->allow_links = false;
+  auto app = testing::TestApp::started();
+  links::lock_links(app.desktop())->allow_links = false;
   app->open_urls({"quillmar://roll/1d20 x"});
   EXPECT_TRUE(*app->popover()->is_visible());
-  EXPECT_EQ(pending(*app.desktop), "none");
-  EXPECT_EQ(last_rejection(*app.desktop), "none");
-  EXPECT_EQ(link_events(*app.desktop), std::vector<std::string>{"popover-visibility true"});
+  EXPECT_EQ(pending(app.desktop()), "none");
+  EXPECT_EQ(last_rejection(app.desktop()), "none");
+  EXPECT_EQ(link_events(app.desktop()), std::vector<std::string>{"popover-visibility true"});
 
   (void)app->popover()->hide();
   app->advance(milliseconds(500));

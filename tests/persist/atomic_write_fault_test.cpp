@@ -12,7 +12,7 @@
 #include "data_files.h"
 #include "persist/file_io.h"
 #include "persist/write_faults.h"
-#include "persist_app.h"
+#include "test_app.h"
 
 namespace quillmar::persist {
 namespace {
@@ -143,7 +143,7 @@ TEST(AtomicWriteFault, FailedStepKeepsThePreviousFileAndAnswersItsError) {
 }
 
 TEST(AtomicWriteFault, SaveCommandAnswersTheFailedStepsError) {
-  testing::PersistApp app;
+  testing::TestApp app;
   app.start();
   app.dir.put("natural-20-sound", old_bytes);
   for (const auto& step : steps_of(LeftoverTemporary::Remove)) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data_files.h"
+#include "first_run.h"
 #include "persist/persisted_json.h"
 
 namespace quillmar::persist {
@@ -123,32 +124,7 @@ TEST(FavoritesFile, WritesTheExactForm) {
   EXPECT_EQ(dir.read("favorites.json"), "{\n  \"schemaVersion\": 1,\n  \"favorites\": []\n}");
 
   ASSERT_TRUE(write_favorites(dir.path(), Favorites{1, seed_favorites()}));
-  EXPECT_EQ(dir.read("favorites.json"),
-            "{\n"
-            "  \"schemaVersion\": 1,\n"
-            "  \"favorites\": [\n"
-            "    {\n"
-            "      \"id\": \"seed-longsword\",\n"
-            "      \"name\": \"Longsword\",\n"
-            "      \"expression\": \"1d20+5\",\n"
-            "      \"mode\": \"normal\",\n"
-            "      \"damage\": \"1d8+3\",\n"
-            "      \"critical\": \"2d8+3\"\n"
-            "    },\n"
-            "    {\n"
-            "      \"id\": \"seed-stealth\",\n"
-            "      \"name\": \"Stealth\",\n"
-            "      \"expression\": \"1d20+7\",\n"
-            "      \"mode\": \"normal\"\n"
-            "    },\n"
-            "    {\n"
-            "      \"id\": \"seed-fireball\",\n"
-            "      \"name\": \"Fireball\",\n"
-            "      \"expression\": \"8d6\",\n"
-            "      \"mode\": \"normal\"\n"
-            "    }\n"
-            "  ]\n"
-            "}");
+  EXPECT_EQ(dir.read("favorites.json"), testing::first_run_file("favorites.json"));
 
   Favorite shortcut_only{"id", "n", "e", RollMode::Disadvantage, {}, {}, "Alt+1"};
   ASSERT_TRUE(write_favorites(dir.path(), Favorites{1, {shortcut_only}}));

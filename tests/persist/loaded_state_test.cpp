@@ -6,15 +6,16 @@
 #include <functional>
 #include <set>
 
+#include "first_run.h"
 #include "links/request/links_state.h"
 #include "persist/startup_recovered.h"
-#include "persist_app.h"
 #include "shell/favorite_shortcuts/favorite_shortcuts_state.h"
+#include "test_app.h"
 
 namespace quillmar::persist {
 namespace {
 
-using testing::PersistApp;
+using testing::TestApp;
 
 const std::string seeded_settings = R"({"schemaVersion":2,"shortcut":"Alt+Shift+D","seeded":true)";
 std::string settings_with(const std::string& more) { return seeded_settings + more + "}"; }
@@ -22,22 +23,12 @@ const std::string one_favorite =
     R"({"schemaVersion":1,"favorites":[{"id":"f","name":"Fireball","expression":"8d6","mode":"normal"}]})";
 
 TEST(LoadState, FirstRunSeedsOnceAndAnswersTheDefaults) {
-  PersistApp app;
+  TestApp app;
   app.start();
   auto reply = app.invoke("load_state");
   ASSERT_EQ(reply.kind, desktop::Reply::Kind::Json);
-  EXPECT_EQ(reply.data,
-            R"({"shortcut":"Alt+Shift+D","favorites":[)"
-            R"({"id":"seed-longsword","name":"Longsword","expression":"1d20+5","mode":"normal","damage":"1d8+3","critical":"2d8+3"},)"
-            R"({"id":"seed-stealth","name":"Stealth","expression":"1d20+7","mode":"normal"},)"
-            R"({"id":"seed-fireball","name":"Fireball","expression":"8d6","mode":"normal"}],)"
-            R"("recovered":[],"threeD":null,"unavailableShortcuts":[],)"
-            R"("appearance":{"diceColor":"copper","trayColor":"dark-felt","trayImage":false},)"
-            R"("sounds":{"dice":true,"naturalTwenty":true,"naturalOne":true,"customNaturalTwenty":false,"customNaturalOne":false},)"
-            R"("allowLinks":true,"lastCustom":null})");
-  EXPECT_EQ(app.dir.read("settings.json"),
-            "{\n  \"schemaVersion\": 2,\n  \"shortcut\": \"Alt+Shift+D\",\n  \"seeded\": true,\n"
-            "  \"threeD\": null\n}");
+  EXPECT_EQ(reply.data, testing::first_run_load_state());
+  EXPECT_EQ(app.dir.read("settings.json"), testing::first_run_file("settings.json"));
   // The user empties the list: no second seeding.
   app.dir.put("favorites.json", R"({"schemaVersion":1,"favorites":[]})");
   EXPECT_EQ(app.load_state()["favorites"], nlohmann::json::array());
@@ -47,7 +38,7 @@ TEST(LoadState, FirstRunSeedsOnceAndAnswersTheDefaults) {
 }
 
 TEST(LoadState, SettingsResetAtStartUpAreReportedOnce) {
-  PersistApp app;
+  TestApp app;
   app.dir.put("settings.json", "{damaged");
   app.dir.put("favorites.json", one_favorite);
   app.start();
@@ -60,7 +51,7 @@ TEST(LoadState, SettingsResetAtStartUpAreReportedOnce) {
 }
 
 TEST(LoadState, StartUpAndOwnResetsAreMergedInOrder) {
-  PersistApp app;
+  TestApp app;
   app.dir.put("favorites.json", "[1]");
   app.start();
   app.dir.put("settings.json", "[]");
@@ -71,7 +62,7 @@ TEST(LoadState, StartUpAndOwnResetsAreMergedInOrder) {
 }
 
 TEST(LoadState, BothDamagedWhileRunningAreNotReseeded) {
-  PersistApp app;
+  TestApp app;
   app.start();
   app.dir.put("settings.json", "1");
   app.dir.put("favorites.json", "2");
@@ -86,7 +77,7 @@ TEST(LoadState, BothDamagedWhileRunningAreNotReseeded) {
 }
 
 TEST(LoadState, AfterARecoveredFavoritesFileAtALaterStartTheListStaysEmpty) {
-  PersistApp app;
+  TestApp app;
   app.dir.put("settings.json", settings_with(""));
   app.dir.put("favorites.json", "not json");
   app.start();
@@ -109,7 +100,7 @@ TEST(LoadState, ColoursAreCheckedAndOnlyLeftOut) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
-    PersistApp app;
+    TestApp app;
     auto stored = nlohmann::json(c.stored).dump();
     auto file = settings_with(R"(,"diceColor":)" + stored + R"(,"trayColor":)" + stored);
     app.dir.put("settings.json", file);
@@ -145,7 +136,7 @@ TEST(LoadState, LastCustomRollIsReportedOnlyWhenValid) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name + "|" + c.expression);
-    PersistApp app;
+    TestApp app;
     auto roll = nlohmann::json{{"name", c.name}, {"expression", c.expression}, {"mode", "advantage"}};
     app.dir.put("settings.json", settings_with(R"(,"lastCustom":)" + roll.dump()));
     app.start();
@@ -159,7 +150,7 @@ TEST(LoadState, LastCustomRollIsReportedOnlyWhenValid) {
 }
 
 TEST(LoadState, SwitchesDefaultToOnAndKeepWhatIsStored) {
-  PersistApp app;
+  TestApp app;
   app.dir.put("settings.json",
               settings_with(R"(,"threeD":false,"diceSounds":false,"naturalOneSound":false,"allowLinks":false)"));
   app.start();
@@ -226,7 +217,7 @@ TEST(LoadState, MediaPresenceFollowsTheFileRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    PersistApp app;
+    TestApp app;
     c.place(app.dir);
     app.start();
     auto before = names_in(app.dir.path());
@@ -239,14 +230,14 @@ TEST(LoadState, MediaPresenceFollowsTheFileRules) {
 }
 
 TEST(LoadState, ReportsUnavailableFavoriteShortcuts) {
-  PersistApp app;
+  TestApp app;
   app.start();
   app->state<shell::favorite_shortcuts::FavoriteShortcuts>().lock()->unavailable = {"b", "a"};
   EXPECT_EQ(app.load_state()["unavailableShortcuts"], nlohmann::json::array({"b", "a"}));
 }
 
 TEST(LoadState, StartUpHandsTheSwitchAndFavouritesToLinks) {
-  PersistApp app;
+  TestApp app;
   app.dir.put("settings.json", settings_with(R"(,"allowLinks":false)"));
   app.dir.put("favorites.json", one_favorite);
   app.start();
@@ -257,7 +248,7 @@ TEST(LoadState, StartUpHandsTheSwitchAndFavouritesToLinks) {
 }
 
 TEST(LoadState, WithoutAHomeNothingIsTouched) {
-  PersistApp app;
+  TestApp app;
   unsetenv("HOME");
   app.start();
   {

@@ -5,14 +5,14 @@
 #include <filesystem>
 
 #include "persist/file_io.h"
-#include "persist_app.h"
+#include "test_app.h"
 
 namespace quillmar::persist {
 namespace {
 
 namespace fs = std::filesystem;
 using desktop::Reply;
-using testing::PersistApp;
+using testing::TestApp;
 
 const std::string jpeg_head = "\xFF\xD8\xFF";
 
@@ -30,7 +30,7 @@ void expect_reply(const Reply& actual, const Reply& expected) {
 class MediaCommands : public ::testing::Test {
  protected:
   void SetUp() override { app_.start(); }
-  PersistApp app_;
+  TestApp app_;
 };
 
 TEST_F(MediaCommands, SaveTrayImageChecksInOrder) {

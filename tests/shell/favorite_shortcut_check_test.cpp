@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "shell/favorite_shortcuts/favorite_shortcut_sync.h"
-#include "shortcut_app.h"
+#include "shortcut_values.h"
+#include "test_app.h"
 
 namespace quillmar {
 namespace {
 
 using testing::favorite;
-using testing::ShortcutApp;
+using testing::TestApp;
 using testing::status_json;
 using Calls = std::vector<std::string>;
 
@@ -30,8 +31,8 @@ class CheckFavoriteShortcut : public ::testing::TestWithParam<CheckCase> {};
 // Control+Alt+M, which is held by another program; Control+Alt+H too.
 TEST_P(CheckFavoriteShortcut, AnswersWithoutChangingAnything) {
   const auto& c = GetParam();
-  ShortcutApp app;
-  app.start({"Control+Alt+M", "Control+Alt+H"});
+  TestApp app;
+  app.start({.held_elsewhere = {"Control+Alt+M", "Control+Alt+H"}, .default_settings = true});
   auto unavailable = shell::favorite_shortcuts::register_favorite_shortcuts(
       app.desktop(), {favorite("own", "Control+Alt+K"), favorite("other", "Control+Alt+L"),
                       favorite("wants", "Control+Alt+M")});
@@ -39,7 +40,7 @@ TEST_P(CheckFavoriteShortcut, AnswersWithoutChangingAnything) {
   app.settle();
   auto before = app.os().registered_texts();
 
-  EXPECT_EQ(app.invoke("check_favorite_shortcut", {{"id", c.id}, {"accelerator", c.accelerator}}),
+  EXPECT_EQ(app.answer("check_favorite_shortcut", {{"id", c.id}, {"accelerator", c.accelerator}}),
             c.reply);
   EXPECT_EQ(app.take_os_calls(), c.calls);
   // A test registration is always given back.
@@ -74,13 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckFavoriteShortcut, MissingArgumentsAreRefusedBeforeAnythingRuns) {
-  ShortcutApp app;
-  app.start();
+  TestApp app;
+  app.start({.default_settings = true});
   app.settle();
-  EXPECT_EQ(app.invoke("check_favorite_shortcut", {{"accelerator", "Control+Alt+P"}}),
+  EXPECT_EQ(app.answer("check_favorite_shortcut", {{"accelerator", "Control+Alt+P"}}),
             "error: invalid args `id` for command `check_favorite_shortcut`: command "
             "check_favorite_shortcut missing required key id");
-  EXPECT_EQ(app.invoke("check_favorite_shortcut", {{"id", "a"}, {"accelerator", nullptr}}),
+  EXPECT_EQ(app.answer("check_favorite_shortcut", {{"id", "a"}, {"accelerator", nullptr}}),
             "error: invalid args `accelerator` for command `check_favorite_shortcut`: invalid "
             "type: null, expected a string");
   EXPECT_EQ(app.take_os_calls(), Calls{});

@@ -7,14 +7,15 @@
 
 #include "shell/favorite_shortcuts/favorite_shortcut_sync.h"
 #include "shell/pending_roll_delivery.h"
-#include "shortcut_app.h"
+#include "shortcut_values.h"
+#include "test_app.h"
 
 namespace quillmar {
 namespace {
 
 using shell::favorite_shortcuts::register_favorite_shortcuts;
 using testing::favorite;
-using testing::ShortcutApp;
+using testing::TestApp;
 using testing::status_json;
 using Ids = std::vector<std::string>;
 using Calls = std::vector<std::string>;
@@ -22,9 +23,9 @@ using Favorites = std::vector<persist::Favorite>;
 
 // A started app (main Alt+Shift+D) with nothing else registered, the start-up forgotten.
 struct Started {
-  ShortcutApp app;
+  TestApp app;
   Started(const std::vector<std::string>& held = {}) {
-    app.start(held);
+    app.start({.held_elsewhere = held, .default_settings = true});
     app.settle();
   }
   Ids sync(const Favorites& favorites) { return register_favorite_shortcuts(app.desktop(), favorites); }
@@ -159,7 +160,7 @@ TEST(FavoriteShortcutSync, MovingTheMainShortcutAwayFreesItForTheFavourite) {
   EXPECT_EQ(s.sync({favorite("a", "Control+Alt+P"), favorite("b", "Alt+Shift+D")}), Ids{"b"});
   s.calls();
   s.app.take_emitted();
-  EXPECT_EQ(s.app.invoke("set_shortcut", {{"accelerator", "Control+Alt+Z"}}),
+  EXPECT_EQ(s.app.answer("set_shortcut", {{"accelerator", "Control+Alt+Z"}}),
             status_json("registered", "Control+Alt+Z"));
   EXPECT_EQ(s.calls(), (Calls{"register Control+Alt+Z", "unregister Alt+Shift+D",
                               "register Alt+Shift+D"}));
@@ -167,7 +168,7 @@ TEST(FavoriteShortcutSync, MovingTheMainShortcutAwayFreesItForTheFavourite) {
   EXPECT_EQ(s.data().unavailable, Ids{});
 
   // And the other way: the favourite's key cannot become the main one.
-  EXPECT_EQ(s.app.invoke("set_shortcut", {{"accelerator", "Shift+Alt+D"}}),
+  EXPECT_EQ(s.app.answer("set_shortcut", {{"accelerator", "Shift+Alt+D"}}),
             status_json("conflict", "Shift+Alt+D"));
   EXPECT_EQ(s.calls(), Calls{});
 }
@@ -176,7 +177,7 @@ TEST(FavoriteShortcutSync, AMainShortcutChangeEmitsWhatIsStillUnavailable) {
   Started s;
   s.sync({favorite("a", "Super+Q"), favorite("b", "Control+Alt+K")});
   s.app.take_emitted();
-  s.app.invoke("set_shortcut", {{"accelerator", "Control+Alt+P"}});
+  s.app.answer("set_shortcut", {{"accelerator", "Control+Alt+P"}});
   EXPECT_EQ(s.app.take_emitted(), Calls{R"(favorite-shortcuts-unavailable ["a"])"});
 }
 
@@ -193,15 +194,15 @@ TEST(FavoriteShortcutKey, RollsItsFavouriteOnPressOnly) {
 }
 
 TEST(FavoriteShortcutStartUp, RegistersTheSavedFavouritesAfterTheMainShortcut) {
-  ShortcutApp app;
+  TestApp app;
   app.save_shortcut("Control+Alt+K");
   app.save_favorites({{"a", "Control+Alt+K"}, {"b", "Control+Alt+L"}, {"c", std::nullopt}});
-  app.start();
+  app.start({.default_settings = true});
   EXPECT_EQ(app.take_os_calls(), (Calls{"register Control+Alt+K", "register Control+Alt+L"}));
   // The first synchronisation ran with no favourites yet; the page reads the rest through
   // load_state.
   EXPECT_EQ(app.take_emitted(), Calls{"favorite-shortcuts-unavailable []"});
-  auto state = nlohmann::json::parse(app.invoke("load_state"));
+  auto state = nlohmann::json::parse(app.answer("load_state"));
   EXPECT_EQ(state["unavailableShortcuts"], nlohmann::json::array({"a"}));
 }
 

@@ -31,8 +31,9 @@ const double nan = std::numeric_limits<double>::quiet_NaN();
 std::vector<LayoutCase> layouts() {
   auto primary_1x = monitor({0, 0, 1920, 1080}, {0, 25, 1920, 1055}, 1.0, true);
   return {
-      {"worked example: icon at 1500 on a scale-2 screen", {built_in_retina()},
-       physical_rect(1500, 0, 44, 48), std::nullopt, 554, 45, 414, 480, {1500, 0, 44, 48}},
+      {"icon at 1500 on a scale-2 screen: centred under it, a margin below the menu bar",
+       {built_in_retina()}, physical_rect(1500, 0, 44, 48), std::nullopt, 554, 45, 414, 480,
+       {1500, 0, 44, 48}},
       {"icon near the right edge: x = 3024 - 16 - 828", {built_in_retina()},
        physical_rect(2978, 0, 44, 48), std::nullopt, 1090, 45, 414, 480, {2978, 0, 44, 48}},
       {"no tray rectangle: the primary's top-right pixel", {built_in_retina()}, std::nullopt,

@@ -216,7 +216,7 @@ TEST_F(Visibility, IgnoredFocusLossKeepsThePopoverUp) {
 TEST_F(Visibility, EventsOfOtherWindowsAndOtherKindsAreLeftAlone) {
   ASSERT_TRUE(show_popover(desk()).ok());
   move_clock(1s);
-  FakeWindow other(desk(), "settings-window");
+  FakeWindow other(desk().call_log(), "settings-window");
   shell::popover::handle_popover_window_event(desk(), other, {desktop::WindowEventKind::Unfocused});
   for (auto kind : {desktop::WindowEventKind::Moved, desktop::WindowEventKind::Resized,
                     desktop::WindowEventKind::Other}) {

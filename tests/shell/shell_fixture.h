@@ -1,21 +1,17 @@
-// The started backend on the fake desktop, with what it printed (window operations and events,
-// as the driver shows them) collected, and helpers for monitors and tray clicks.
+// The shell suites' fixture: the started backend with its printed lines collected (window
+// operations and events, as the driver shows them), and helpers for monitors and tray clicks.
 #pragma once
 
 #include <chrono>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "desktop/tray.h"
-#include "shell/pending_rolls.h"
 #include "shell/picker/picker_state.h"
 #include "shell/popover/popover_state.h"
-#include "started_app.h"
+#include "test_app.h"
 
 namespace quillmar::testing {
 
@@ -24,7 +20,7 @@ inline desktop::Monitor monitor(desktop::ScreenRect bounds, desktop::ScreenRect 
   return {"", bounds, work_area, scale, primary};
 }
 
-// The spec's high-density laptop screen: 3024 x 1964 at scale 2, menu bar 74 pixels.
+// A high-density laptop screen: 3024 x 1964 physical pixels at scale 2, its menu bar 74 high.
 inline desktop::Monitor built_in_retina() {
   return monitor({0, 0, 3024, 1964}, {0, 74, 3024, 1890}, 2.0, true);
 }
@@ -45,26 +41,9 @@ inline desktop::TrayIconEvent left_click(desktop::ButtonState state, desktop::Ph
   return event;
 }
 
-// Every line the desktop printed since the last take. With `probe_locks`, each window
-// operation and emit also checks, from another thread, that the shell's state locks are free.
 class ShellFixture : public ::testing::Test {
  protected:
-  void SetUp() override { attach(); }
-
-  void attach() {
-    app_->set_output([this](const std::string& line) {
-      if (probe_locks_) check_locks_free(line);
-      std::lock_guard lock(lines_mutex_);
-      lines_.push_back(line);
-    });
-  }
-
-  std::vector<std::string> take_lines() {
-    std::lock_guard lock(lines_mutex_);
-    auto taken = std::move(lines_);
-    lines_.clear();
-    return taken;
-  }
+  std::vector<std::string> take_lines() { return app_.take_lines(); }
 
   void set_monitors(std::vector<desktop::Monitor> monitors) {
     app_->fake_monitors().set(std::move(monitors));
@@ -87,25 +66,9 @@ class ShellFixture : public ::testing::Test {
   // Moves the clock without running the timers that came due.
   void move_clock(std::chrono::milliseconds by) { app_->fake_clock().advance(by); }
 
-  FakeDesktop& desk() { return *app_.desktop; }
+  FakeDesktop& desk() { return app_.desktop(); }
 
-  StartedApp app_;
-  bool probe_locks_ = true;
-
- private:
-  void check_locks_free(const std::string& line) {
-    bool popover = false, picker = false, pending = false;
-    std::thread probe([&] {
-      popover = app_->state<shell::popover::PopoverState>().try_lock().has_value();
-      picker = app_->state<shell::picker::PickerState>().try_lock().has_value();
-      pending = app_->state<shell::pending::PendingRolls>().try_lock().has_value();
-    });
-    probe.join();
-    EXPECT_TRUE(popover && picker && pending) << "a state lock is held across " << line;
-  }
-
-  std::mutex lines_mutex_;  // guards lines_: the sink can be called from worker threads
-  std::vector<std::string> lines_;
+  TestApp app_ = TestApp::started({.collect_lines = true});
 };
 
 inline std::string position_line(double x, double y) {

@@ -6,28 +6,29 @@
 #include <vector>
 
 #include "shell/shortcut/main_shortcut.h"
-#include "shortcut_app.h"
+#include "shortcut_values.h"
+#include "test_app.h"
 
 namespace quillmar {
 namespace {
 
-using testing::ShortcutApp;
+using testing::TestApp;
 using testing::status_json;
 using Calls = std::vector<std::string>;
 
 const std::string no_unavailable = "favorite-shortcuts-unavailable []";
 
-std::optional<std::string> active(ShortcutApp& app) {
+std::optional<std::string> active(TestApp& app) {
   return shell::shortcut::get_main_accelerator(app.desktop());
 }
 
 TEST(MainShortcutStartUp, RegistersTheSavedTextOnceAndEmitsAnEmptyList) {
-  ShortcutApp app;
+  TestApp app;
   app.save_shortcut("Control+Alt+P");
-  app.start();
+  app.start({.default_settings = true});
   EXPECT_EQ(app.take_os_calls(), Calls{"register Control+Alt+P"});
   EXPECT_EQ(app.take_emitted(), Calls{no_unavailable});
-  EXPECT_EQ(app.invoke("shortcut_status"), status_json("registered", "Control+Alt+P"));
+  EXPECT_EQ(app.answer("shortcut_status"), status_json("registered", "Control+Alt+P"));
   EXPECT_EQ(active(app), "Control+Alt+P");
 }
 
@@ -45,12 +46,12 @@ class MainShortcutStartUpFallback : public ::testing::TestWithParam<StartCase> {
 
 TEST_P(MainShortcutStartUpFallback, FallsBackToTheDefaultWithoutTouchingTheSettings) {
   const auto& c = GetParam();
-  ShortcutApp app;
+  TestApp app;
   app.save_shortcut(c.saved);
   auto settings = app.dir.read("settings.json");
-  app.start(c.held);
+  app.start({.held_elsewhere = c.held, .default_settings = true});
   EXPECT_EQ(app.take_os_calls(), c.calls);
-  EXPECT_EQ(app.invoke("shortcut_status"), c.status);
+  EXPECT_EQ(app.answer("shortcut_status"), c.status);
   EXPECT_EQ(active(app), c.active);
   EXPECT_EQ(app.dir.read("settings.json"), settings);
 }
@@ -92,18 +93,18 @@ class SetShortcut : public ::testing::TestWithParam<ChangeCase> {};
 // Main Alt+Shift+D, a favourite holding Control+Alt+K, Control+Alt+H held by another program.
 TEST_P(SetShortcut, TakesEachBranch) {
   const auto& c = GetParam();
-  ShortcutApp app;
+  TestApp app;
   app.save_favorites({{"fav-k", "Control+Alt+K"}});
-  app.start({"Control+Alt+H"});
+  app.start({.held_elsewhere = {"Control+Alt+H"}, .default_settings = true});
   ASSERT_EQ(app.take_os_calls(), (Calls{"register Alt+Shift+D", "register Control+Alt+K"}));
   app.settle();
 
-  EXPECT_EQ(app.invoke("set_shortcut", {{"accelerator", c.accelerator}}), c.reply);
+  EXPECT_EQ(app.answer("set_shortcut", {{"accelerator", c.accelerator}}), c.reply);
   EXPECT_EQ(app.take_os_calls(), c.calls);
   EXPECT_EQ(active(app), c.active);
   EXPECT_EQ(app.take_emitted(), c.resynchronised ? Calls{no_unavailable} : Calls{});
   // The status is kept, failed or not.
-  EXPECT_EQ(app.invoke("shortcut_status"), c.reply);
+  EXPECT_EQ(app.answer("shortcut_status"), c.reply);
   // The favourite keeps its key whatever happened.
   EXPECT_TRUE(app.os().is_registered("Control+Alt+K"));
   EXPECT_TRUE(app.os().is_registered(c.active));
@@ -133,11 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SetShortcut, AfterARefusalTheStatusSaysConflictWhileTheOldKeyStillToggles) {
-  ShortcutApp app;
-  app.start({"Control+Alt+H"});
-  EXPECT_EQ(app.invoke("set_shortcut", {{"accelerator", "Control+Alt+H"}}),
+  TestApp app;
+  app.start({.held_elsewhere = {"Control+Alt+H"}, .default_settings = true});
+  EXPECT_EQ(app.answer("set_shortcut", {{"accelerator", "Control+Alt+H"}}),
             status_json("conflict", "Control+Alt+H"));
-  EXPECT_EQ(app.invoke("shortcut_status"), status_json("conflict", "Control+Alt+H"));
+  EXPECT_EQ(app.answer("shortcut_status"), status_json("conflict", "Control+Alt+H"));
   app.settle();
   app.press("Alt+Shift+D");
   EXPECT_TRUE(*app->popover()->is_visible());
@@ -145,12 +146,12 @@ TEST(SetShortcut, AfterARefusalTheStatusSaysConflictWhileTheOldKeyStillToggles) 
 }
 
 TEST(SetShortcut, ChangingBackAndForthMovesTheOneRegistration) {
-  ShortcutApp app;
-  app.start();
+  TestApp app;
+  app.start({.default_settings = true});
   app.settle();
-  EXPECT_EQ(app.invoke("set_shortcut", {{"accelerator", "Control+Alt+P"}}),
+  EXPECT_EQ(app.answer("set_shortcut", {{"accelerator", "Control+Alt+P"}}),
             status_json("registered", "Control+Alt+P"));
-  EXPECT_EQ(app.invoke("set_shortcut", {{"accelerator", "Alt+Shift+D"}}),
+  EXPECT_EQ(app.answer("set_shortcut", {{"accelerator", "Alt+Shift+D"}}),
             status_json("registered", "Alt+Shift+D"));
   EXPECT_EQ(app.take_os_calls(), (Calls{"register Control+Alt+P", "unregister Alt+Shift+D",
                                         "register Alt+Shift+D", "unregister Control+Alt+P"}));
@@ -158,22 +159,22 @@ TEST(SetShortcut, ChangingBackAndForthMovesTheOneRegistration) {
 }
 
 TEST(SetShortcut, ArgumentsOfTheWrongShapeChangeNothing) {
-  ShortcutApp app;
-  app.start();
+  TestApp app;
+  app.start({.default_settings = true});
   app.settle();
-  EXPECT_EQ(app.invoke("set_shortcut"),
+  EXPECT_EQ(app.answer("set_shortcut"),
             "error: invalid args `accelerator` for command `set_shortcut`: command set_shortcut "
             "missing required key accelerator");
-  EXPECT_EQ(app.invoke("set_shortcut", {{"accelerator", 5}}),
+  EXPECT_EQ(app.answer("set_shortcut", {{"accelerator", 5}}),
             "error: invalid args `accelerator` for command `set_shortcut`: invalid type: integer "
             "`5`, expected a string");
   EXPECT_EQ(app.take_os_calls(), Calls{});
-  EXPECT_EQ(app.invoke("shortcut_status"), status_json("registered", "Alt+Shift+D"));
+  EXPECT_EQ(app.answer("shortcut_status"), status_json("registered", "Alt+Shift+D"));
 }
 
 TEST(MainShortcutKey, TogglesThePopoverOnPressesOnly) {
-  ShortcutApp app;
-  app.start();
+  TestApp app;
+  app.start({.default_settings = true});
   app.settle();
   auto calls = app->calls().size();
   app.release("Alt+Shift+D");
@@ -193,8 +194,8 @@ TEST(MainShortcutKey, TogglesThePopoverOnPressesOnly) {
 }
 
 TEST(MainShortcutKey, AnUnreadableVisibilityMakesThePressDoNothing) {
-  ShortcutApp app;
-  app.start();
+  TestApp app;
+  app.start({.default_settings = true});
   app.settle();
   app->popover()->fail("is_visible", "gone");
   auto calls = app->calls().size();

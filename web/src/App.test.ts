@@ -118,13 +118,15 @@ describe('the start sequence', () => {
       }),
     );
     expect(invoked()).toEqual(['load_state', 'shortcut_status']);
-    expect([...bridge.listening]).toEqual(['popover-visibility', 'pending-roll', 'navigate', 'favorite-shortcuts-unavailable']);
-    expect(bridge.calls.filter((call) => call.name === 'plugin:event|listen').map((call) => call.args['event'])).toEqual([
+    expect([...bridge.listening]).toEqual([
       'popover-visibility',
       'pending-roll',
       'navigate',
       'favorite-shortcuts-unavailable',
     ]);
+    expect(
+      bridge.calls.filter((call) => call.name === 'plugin:event|listen').map((call) => call.args['event']),
+    ).toEqual(['popover-visibility', 'pending-roll', 'navigate', 'favorite-shortcuts-unavailable']);
 
     state.resolve(loadedState({ appearance: { diceColor: 'copper', trayColor: 'dark-felt', trayImage: true } }));
     await flushPromises();
@@ -159,7 +161,9 @@ describe('the start sequence', () => {
       }),
     );
     expect(invoked()).toContain('load_tray_image');
-    expect(document.documentElement.style.getPropertyValue('--tray-image')).toBe('url("data:image/jpeg;base64,/9j/4A==")');
+    expect(document.documentElement.style.getPropertyValue('--tray-image')).toBe(
+      'url("data:image/jpeg;base64,/9j/4A==")',
+    );
   });
 
   it('survives a backend that has none of its commands', async () => {
@@ -295,7 +299,10 @@ describe('pending rolls', () => {
 
   it('does not say it with links not allowed', async () => {
     const { status } = await start(
-      backend({ load_state: () => loadedState({ allowLinks: false }), take_pending_roll: () => ({ kind: 'not_understood' }) }),
+      backend({
+        load_state: () => loadedState({ allowLinks: false }),
+        take_pending_roll: () => ({ kind: 'not_understood' }),
+      }),
     );
     expect(status()).toBe('');
   });
@@ -354,7 +361,13 @@ describe('events', () => {
 
 describe('keyboard and header', () => {
   it('Escape hides the popover unless another handler claimed it; so does the close button', async () => {
-    const { wrapper, invoked } = await start(backend({ hide_popover: () => { throw new Error('window not found'); } }));
+    const { wrapper, invoked } = await start(
+      backend({
+        hide_popover: () => {
+          throw new Error('window not found');
+        },
+      }),
+    );
     const claim = (event: KeyboardEvent) => event.preventDefault();
     document.addEventListener('keydown', claim, { capture: true });
     document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true, cancelable: true }));
@@ -384,7 +397,9 @@ describe('keyboard and header', () => {
     const { wrapper, bridge } = await start(backend());
     const focused = () => {
       const active = document.activeElement;
-      return !active || active === document.body ? '(body)' : (active.getAttribute('aria-label') ?? active.textContent?.trim());
+      return !active || active === document.body
+        ? '(body)'
+        : (active.getAttribute('aria-label') ?? active.textContent?.trim());
     };
     const press = async (selector: string) => {
       const control = wrapper.get(selector);

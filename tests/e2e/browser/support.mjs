@@ -11,6 +11,8 @@ import { fileURLToPath } from 'node:url';
 const webDir = fileURLToPath(new URL('../../../web/', import.meta.url));
 const { chromium } = createRequire(join(webDir, 'package.json'))('playwright-core');
 const distDir = join(webDir, 'dist');
+// The interface's own fake backend, built by "npm run build:fake" into one script for the page.
+const fakeScript = join(webDir, 'dist-e2e', 'fakeBackend.js');
 
 const CONTENT_TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -47,62 +49,6 @@ async function serveDist() {
   return { server, origin: `http://127.0.0.1:${server.address().port}` };
 }
 
-// Runs in the page before its scripts: a backend that answers from window.__quillmarReplies
-// (a value, {error: text} to fail, "grant" to echo a size request, or "register" to answer a
-// shortcut check with the accelerator registered) and records every call. Names without a reply
-// answer as the real backend answers a command it does not have.
-function installFakeBridge(replies) {
-  const calls = [];
-  const listening = new Set();
-  let deliver = null;
-  window.__quillmarReplies = replies;
-  window.__quillmarCalls = calls;
-  window.__quillmarListening = listening;
-  const shellDefaults = {
-    'plugin:app|version': '1.0.1',
-    'plugin:clipboard-manager|write_text': null,
-    'plugin:opener|open_url': null,
-  };
-  async function answer(kind, name, args) {
-    calls.push({ kind, name, args });
-    const table = window.__quillmarReplies;
-    const reply = name in table ? table[name] : kind === 'shell' ? shellDefaults[name] : undefined;
-    if (reply === undefined) throw new Error(`Command ${name} not found`);
-    if (reply !== null && typeof reply === 'object' && 'error' in reply) throw new Error(reply.error);
-    // A screen tall enough for anything: the size asked for is granted.
-    if (reply === 'grant') return { width: args.width, height: args.height };
-    if (reply === 'register') return { kind: 'registered', accelerator: args.accelerator };
-    return reply;
-  }
-  window.__quillmarEmit = (event, payload) => {
-    if (listening.has(event)) deliver?.(event, payload);
-  };
-  window.__quillmarFakeBridge = {
-    invoke: (name, args) => answer('invoke', name, args),
-    async invokeRaw(name) {
-      return answer('invokeRaw', name, {});
-    },
-    async invokeBytes(name, args) {
-      const reply = await answer('invokeBytes', name, args);
-      return new Uint8Array(reply ?? []).buffer;
-    },
-    async shell(command, args) {
-      if (command === 'plugin:event|listen') {
-        listening.add(args.event);
-        return null;
-      }
-      if (command === 'plugin:event|unlisten') {
-        listening.delete(args.event);
-        return null;
-      }
-      return answer('shell', command, args);
-    },
-    connect(sink) {
-      deliver = sink;
-    },
-  };
-}
-
 export const SEEDED = [
   { id: 'seed-longsword', name: 'Longsword', expression: '1d20+5', mode: 'normal', damage: '1d8+3', critical: '2d8+3' },
   { id: 'seed-stealth', name: 'Stealth', expression: '1d20+7', mode: 'normal' },
@@ -125,7 +71,10 @@ export function loadedState(overrides = {}) {
   };
 }
 
-/** The replies of a backend that has every command the interface starts with. */
+/**
+ * The replies of a backend that has every command the interface starts with. A reply is a value,
+ * {error: text} to fail, "grant" to echo a size request, or "register" to answer a shortcut check.
+ */
 export function backend(overrides = {}) {
   return {
     load_state: loadedState(),
@@ -155,6 +104,7 @@ function scriptRandomValues(faces) {
 
 export async function launchBrowser() {
   assert.ok(existsSync(join(distDir, 'index.html')), `${distDir}/index.html is missing: run "npm run build" in web/ first`);
+  assert.ok(existsSync(fakeScript), `${fakeScript} is missing: run "npm run build:fake" in web/ first`);
   const { server, origin } = await serveDist();
   const browser = await chromium.launch({
     executablePath: '/usr/bin/chromium',
@@ -185,19 +135,22 @@ export async function launchBrowser() {
       page.on('console', (message) => {
         if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
       });
-      await page.addInitScript(installFakeBridge, replies);
+      // The fake answers from `replies` (see web/src/ipc/fakePage.ts) and records every call.
+      await page.addInitScript({ path: fakeScript });
+      await page.addInitScript((given) => window.QuillmarFake.installPageFake(given), replies);
       if (faces) await page.addInitScript(scriptRandomValues, faces);
       await page.goto(`${origin}/index.html`);
-      const calls = () => page.evaluate(() => window.__quillmarCalls.map(({ kind, name, args }) => ({ kind, name, args })));
+      const calls = () => page.evaluate(() => window.__quillmarFake.calls.map(({ kind, name, args }) => ({ kind, name, args })));
       const fake = {
         problems,
         calls,
         /** Names of the backend commands invoked so far, in order. */
         invoked: async () => (await calls()).filter((c) => c.kind !== 'shell').map((c) => c.name),
         /** Emits a backend event, delivered only when the page listens to it. */
-        send: (event, payload) => page.evaluate(([e, p]) => window.__quillmarEmit(e, p), [event, payload]),
-        reply: (name, value) => page.evaluate(([n, v]) => (window.__quillmarReplies[n] = v), [name, value]),
-        listening: () => page.evaluate(() => [...window.__quillmarListening].sort()),
+        send: (event, payload) => page.evaluate(([e, p]) => window.__quillmarFake.emit(e, p), [event, payload]),
+        /** Replaces a reply, in the form `backend` takes. */
+        reply: (name, value) => page.evaluate(([n, v]) => window.__quillmarFake.reply(n, v), [name, value]),
+        listening: () => page.evaluate(() => [...window.__quillmarFake.listening].sort()),
       };
       return { page, fake };
     },

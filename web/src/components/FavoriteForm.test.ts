@@ -6,7 +6,14 @@ import { createFakeBridge, favoriteCommands, setBridge, type FakeHandler } from 
 import { useFavoritesStore, type Favorite } from '../stores/favorites';
 import { useSessionStore } from '../stores/session';
 
-const ATTACK: Favorite = { id: 'atk', name: 'Attack', expression: '1d20+5', mode: 'normal', damage: '1d8', shortcut: 'Control+Alt+1' };
+const ATTACK: Favorite = {
+  id: 'atk',
+  name: 'Attack',
+  expression: '1d20+5',
+  mode: 'normal',
+  damage: '1d8',
+  shortcut: 'Control+Alt+1',
+};
 
 let wrapper: VueWrapper | null = null;
 
@@ -86,7 +93,10 @@ describe('the favourite shortcut', () => {
     useFavoritesStore().hydrate([ATTACK], []);
     const { view, bridge } = form({ expression: '1d20+5', editing: ATTACK });
     await record(view, 'Control+Alt+2');
-    expect(bridge.calls[bridge.calls.length - 1]).toMatchObject({ name: 'check_favorite_shortcut', args: { id: 'atk', accelerator: 'Control+Alt+2' } });
+    expect(bridge.calls[bridge.calls.length - 1]).toMatchObject({
+      name: 'check_favorite_shortcut',
+      args: { id: 'atk', accelerator: 'Control+Alt+2' },
+    });
     expect(view.get('kbd').text()).toBe('Control+Alt+2');
     expect(view.get('.shortcut-message').text()).toBe('');
   });
@@ -138,7 +148,13 @@ describe('the favourite shortcut', () => {
 
   it('shows the limit note after twenty favourites with shortcuts', async () => {
     useFavoritesStore().hydrate(
-      Array.from({ length: 20 }, (_, i) => ({ id: `f${i}`, name: `F${i}`, expression: '1d6', mode: 'normal', shortcut: `Alt+F${i + 1}` })),
+      Array.from({ length: 20 }, (_, i) => ({
+        id: `f${i}`,
+        name: `F${i}`,
+        expression: '1d6',
+        mode: 'normal',
+        shortcut: `Alt+F${i + 1}`,
+      })),
       [],
     );
     const { view } = form({ expression: '2d6' });

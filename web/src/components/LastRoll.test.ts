@@ -70,8 +70,16 @@ describe('LastRoll', () => {
   });
 
   it('shows the modifier of a lone number and hides a zero one', () => {
-    expect(card(rolled({ expression: '5' }, [])).wrapper.get('.modifier').text()).toBe('+ 5');
-    expect(card(rolled({ expression: '2d6' }, [1, 2])).wrapper.find('.modifier').exists()).toBe(false);
+    expect(
+      card(rolled({ expression: '5' }, []))
+        .wrapper.get('.modifier')
+        .text(),
+    ).toBe('+ 5');
+    expect(
+      card(rolled({ expression: '2d6' }, [1, 2]))
+        .wrapper.find('.modifier')
+        .exists(),
+    ).toBe(false);
   });
 
   it('sizes dice and total for the widest values they could show', async () => {
@@ -94,7 +102,12 @@ describe('LastRoll', () => {
     ]);
     const subtracted = card(rolled({ expression: '1d20-1d20' }, [3, 5])).wrapper.get('output');
     expect(subtracted.attributes()).toMatchObject({ 'data-high': '19', 'data-low': '\u221219' });
-    const big = card(rolled({ expression: '100d100' }, Array.from({ length: 100 }, () => 50))).wrapper;
+    const big = card(
+      rolled(
+        { expression: '100d100' },
+        Array.from({ length: 100 }, () => 50),
+      ),
+    ).wrapper;
     expect(big.get('output').classes('long')).toBe(false); // 10000: five characters
     const huge = card(rolled({ expression: '1d6+100000' }, [3])).wrapper;
     expect(huge.get('output').classes('long')).toBe(true);
@@ -102,7 +115,11 @@ describe('LastRoll', () => {
 
   it.each<[string, RollResult, string | null]>([
     ['a natural twenty with a critical expression', rolled(longsword, [20]), 'Roll critical damage'],
-    ['a natural twenty without one', rolled({ name: 'Longsword', expression: '1d20+5', damage: '1d8+3' }, [20]), 'Roll damage'],
+    [
+      'a natural twenty without one',
+      rolled({ name: 'Longsword', expression: '1d20+5', damage: '1d8+3' }, [20]),
+      'Roll damage',
+    ],
     ['an ordinary hit', rolled(longsword, [11]), 'Roll damage'],
     ['a damage roll', rolled({ name: 'Longsword damage', expression: '1d8+3' }, [6]), null],
   ])('offers damage for %s', async (_, result, label) => {
@@ -195,7 +212,11 @@ describe('LastRoll', () => {
     share.saved = true;
     await flushPromises();
     const toggle = wrapper.get('[role="switch"]');
-    expect(toggle.attributes()).toMatchObject({ 'aria-checked': 'false', 'aria-label': 'Share rolls to Discord', title: 'Post rolls to Discord' });
+    expect(toggle.attributes()).toMatchObject({
+      'aria-checked': 'false',
+      'aria-label': 'Share rolls to Discord',
+      title: 'Post rolls to Discord',
+    });
     expect(toggle.text()).toBe('○ Share');
     await toggle.trigger('click');
     await flushPromises();

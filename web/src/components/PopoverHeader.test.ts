@@ -14,8 +14,11 @@ describe('PopoverHeader', () => {
 
   it('emits back, settings and close', async () => {
     const header = mount(PopoverHeader, { props: { title: 'Favorites', canGoBack: true, showSettings: true } });
-    for (const label of ['Back', 'Settings', 'Close Quillmar']) await header.get(`[aria-label="${label}"]`).trigger('click');
+    for (const label of ['Back', 'Settings', 'Close Quillmar'])
+      await header.get(`[aria-label="${label}"]`).trigger('click');
     expect(Object.keys(header.emitted())).toEqual(expect.arrayContaining(['back', 'settings', 'close']));
-    expect([header.emitted('back'), header.emitted('settings'), header.emitted('close')].map((e) => e?.length)).toEqual([1, 1, 1]);
+    expect([header.emitted('back'), header.emitted('settings'), header.emitted('close')].map((e) => e?.length)).toEqual(
+      [1, 1, 1],
+    );
   });
 });

@@ -18,13 +18,21 @@ afterEach(() => {
 });
 
 function recorder(props: Record<string, unknown>) {
-  const wrapper = mount(ShortcutRecorder, { props: { accelerator: '', ...props }, global: { plugins: [pinia] }, attachTo: document.body });
+  const wrapper = mount(ShortcutRecorder, {
+    props: { accelerator: '', ...props },
+    global: { plugins: [pinia] },
+    attachTo: document.body,
+  });
   mounted.push(wrapper);
   return wrapper;
 }
 
 /** A key press on the document, as the user's; returns whether its default was prevented. */
-function press(code: string, held: { ctrl?: boolean; alt?: boolean; shift?: boolean; meta?: boolean } = {}, key = code): boolean {
+function press(
+  code: string,
+  held: { ctrl?: boolean; alt?: boolean; shift?: boolean; meta?: boolean } = {},
+  key = code,
+): boolean {
   const event = new KeyboardEvent('keydown', {
     code,
     key,
@@ -116,15 +124,18 @@ describe('ShortcutRecorder recording', () => {
     ['KeyK', {}, false, 'no modifier is left alone'],
     ['BracketLeft', { ctrl: true }, true, 'an unnamed key is swallowed'],
     ['F13', { alt: true }, true, 'F13 has no name'],
-  ])('%s with %o is not recorded and recording goes on (default prevented: %s; %s)', async (code, held, prevented, _why) => {
-    const wrapper = recorder({ accelerator: 'Alt+Shift+D' });
-    await startRecording(wrapper);
-    expect(press(code, held)).toBe(prevented);
-    await flushPromises();
-    expect(wrapper.emitted('record')).toBeUndefined();
-    expect(useSessionStore().recordingShortcut).toBe(true);
-    expect(wrapper.text()).toContain('Press the new shortcut');
-  });
+  ])(
+    '%s with %o is not recorded and recording goes on (default prevented: %s; %s)',
+    async (code, held, prevented, _why) => {
+      const wrapper = recorder({ accelerator: 'Alt+Shift+D' });
+      await startRecording(wrapper);
+      expect(press(code, held)).toBe(prevented);
+      await flushPromises();
+      expect(wrapper.emitted('record')).toBeUndefined();
+      expect(useSessionStore().recordingShortcut).toBe(true);
+      expect(wrapper.text()).toContain('Press the new shortcut');
+    },
+  );
 
   it('Escape ends recording, claimed so the popover stays open, and the accelerator stays', async () => {
     const wrapper = recorder({ accelerator: 'Alt+Shift+D' });

@@ -12,5 +12,10 @@ interface ModeWords {
 export const MODE_WORDS: Readonly<Record<RollMode, ModeWords>> = {
   normal: { button: null, spokenSuffix: '', rowSuffix: '', labelSuffix: '' },
   advantage: { button: 'Adv', spokenSuffix: ', with advantage', rowSuffix: ' · Adv', labelSuffix: ' with advantage' },
-  disadvantage: { button: 'Dis', spokenSuffix: ', with disadvantage', rowSuffix: ' · Dis', labelSuffix: ' with disadvantage' },
+  disadvantage: {
+    button: 'Dis',
+    spokenSuffix: ', with disadvantage',
+    rowSuffix: ' · Dis',
+    labelSuffix: ' with disadvantage',
+  },
 };

@@ -1,19 +1,10 @@
-// The texts made from a roll result: the card's title, the copy for chat, the spoken text and
-// the record handed over for posting.
+// The texts made from a roll result: the card's title, the copy for chat and the spoken text.
 
 import { damageKind, type DamageKind, type RollMode, type RollResult } from '../roll';
 
 type ShownDie = RollResult['dice'][number];
 
 export type DieState = 'kept' | 'subtracted' | 'dropped';
-
-/** What the backend rebuilds a shared roll from. */
-export interface RolledDice {
-  label: string;
-  expression: string;
-  mode: RollMode;
-  values: number[];
-}
 
 export const MINUS = '\u2212';
 
@@ -46,9 +37,7 @@ export function copyText(result: RollResult): string {
   const name = result.action.name.trim();
   const named = name !== '' && name !== compact && name !== result.display;
   const label = modeLabel(result.mode);
-  const head = named
-    ? `${name} (${compact}${label ? `, ${label}` : ''})`
-    : `${compact}${label ? ` (${label})` : ''}`;
+  const head = named ? `${name} (${compact}${label ? `, ${label}` : ''})` : `${compact}${label ? ` (${label})` : ''}`;
   let text = `${head}: ${result.total}`;
   if (result.dice.length > 0) {
     const dice = result.dice.map((die) => `${die.sign < 0 ? '-' : ''}${die.value}${die.kept ? '' : ' dropped'}`);
@@ -76,15 +65,6 @@ export function spokenText(result: RollResult): string {
     text += ` Modifier ${result.modifier > 0 ? 'plus' : 'minus'} ${Math.abs(result.modifier)}.`;
   }
   return text;
-}
-
-export function sharedRoll(result: RollResult): RolledDice {
-  return {
-    label: result.action.name,
-    expression: result.action.expression,
-    mode: result.mode,
-    values: result.dice.map((die) => die.value),
-  };
 }
 
 /** Which follow-up damage the card offers; none while the result is held back. */

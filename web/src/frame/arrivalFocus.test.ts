@@ -53,11 +53,14 @@ describe('the focus on a page change', () => {
 
   it.each([
     ['nothing was focused', () => (document.activeElement as HTMLElement | null)?.blur()],
-    ['the focus was outside the frame', () => {
-      const outside = document.createElement('button');
-      document.body.append(outside);
-      outside.focus();
-    }],
+    [
+      'the focus was outside the frame',
+      () => {
+        const outside = document.createElement('button');
+        document.body.append(outside);
+        outside.focus();
+      },
+    ],
   ])('stays where it is when %s', (_, place) => {
     const view = frame(HOME);
     place();

@@ -46,8 +46,11 @@ export function createArrivalFocus(frame: () => HTMLElement | null): ArrivalFocu
       pending = null;
       const root = frame();
       if (!change || !root || !focusLost()) return;
-      const controls = [...root.querySelectorAll<HTMLElement>(CONTROLS)].filter((control) => !control.matches(':disabled'));
-      const opener = change.opener === null ? undefined : controls.find((control) => controlName(control) === change.opener);
+      const controls = [...root.querySelectorAll<HTMLElement>(CONTROLS)].filter(
+        (control) => !control.matches(':disabled'),
+      );
+      const opener =
+        change.opener === null ? undefined : controls.find((control) => controlName(control) === change.opener);
       (opener ?? controls[0])?.focus();
     },
   };

@@ -1,6 +1,5 @@
 import { describe, expect, it } from 'vitest';
 import { detectPlatform, markPlatform } from './platform';
-import { readPendingRoll } from './pendingRollReply';
 import { FILES_RESET, LINK_NOT_UNDERSTOOD, LOAD_FAILED, statusText, UNSAVED_CHANGE } from './statusLine';
 import { takeFirstRun } from './firstRun';
 
@@ -8,7 +7,10 @@ describe('platform', () => {
   it.each([
     ['Mozilla/5.0 (Macintosh; Intel Mac OS X 13_0) AppleWebKit/605.1.15', 'mac'],
     ['Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36', 'windows'],
-    ['Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) QtWebEngine/6.4.2 Chrome/102.0.5005.177 Safari/537.36', 'linux'],
+    [
+      'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) QtWebEngine/6.4.2 Chrome/102.0.5005.177 Safari/537.36',
+      'linux',
+    ],
     ['Mozilla/5.0 (X11; FreeBSD amd64)', null],
   ])('%s is %s', (agent, platform) => {
     expect(detectPlatform(agent)).toBe(platform);
@@ -16,25 +18,6 @@ describe('platform', () => {
     root.dataset['platform'] = 'stale';
     markPlatform(root, agent);
     expect(root.getAttribute('data-platform')).toBe(platform);
-  });
-});
-
-describe('readPendingRoll', () => {
-  it.each<[string, unknown, unknown]>([
-    ['a shortcut favourite', { kind: 'favorite', id: 'a', source: 'shortcut' }, { kind: 'favorite', id: 'a', source: 'shortcut' }],
-    ['a link favourite, extra keys dropped', { kind: 'favorite', id: 'a', source: 'link', x: 1 }, { kind: 'favorite', id: 'a', source: 'link' }],
-    ['a roll', { kind: 'roll', expression: '2d6+3' }, { kind: 'roll', expression: '2d6+3' }],
-    ['not understood', { kind: 'not_understood', expression: 5 }, { kind: 'not_understood' }],
-    ['null', null, null],
-    ['a list', [{ kind: 'roll', expression: '1d6' }], null],
-    ['a favourite from elsewhere', { kind: 'favorite', id: 'a', source: 'menu' }, null],
-    ['a favourite without a text id', { kind: 'favorite', id: 7, source: 'link' }, null],
-    ['a roll without a text expression', { kind: 'roll', expression: ['1d6'] }, null],
-    ['an unknown kind', { kind: 'open' }, null],
-    ['a text', 'roll', null],
-    ['an array carrying kind', Object.assign(['x'], { kind: 'not_understood' }), null],
-  ])('%s', (_, reply, expected) => {
-    expect(readPendingRoll(reply)).toEqual(expected);
   });
 });
 
@@ -72,9 +55,15 @@ describe('takeFirstRun', () => {
   });
 
   it('is false when the storage cannot be used', () => {
-    expect(takeFirstRun(() => { throw new Error('SecurityError'); })).toBe(false);
+    expect(
+      takeFirstRun(() => {
+        throw new Error('SecurityError');
+      }),
+    ).toBe(false);
     const full = memoryStorage();
-    full.setItem = () => { throw new Error('QuotaExceededError'); };
+    full.setItem = () => {
+      throw new Error('QuotaExceededError');
+    };
     expect(takeFirstRun(() => full)).toBe(false);
   });
 });

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { readGrantedSize } from '../ipc/commands';
 import { createSizeRequester } from './sizeRequester';
 
 interface Sent {
@@ -13,7 +14,9 @@ function fixture(start = { content: 300, innerWidth: 414 }) {
   const caps: number[] = [];
   const state = { ...start, frames: 0 };
   const requester = createSizeRequester({
-    request: (width, height) => new Promise((resolve, reject) => sent.push({ width, height, resolve, reject })),
+    // The replies are read as the command reads them.
+    request: (width, height) =>
+      new Promise<unknown>((resolve, reject) => sent.push({ width, height, resolve, reject })).then(readGrantedSize),
     contentHeight: () => state.content,
     innerWidth: () => state.innerWidth,
     nextFrame: async () => {
@@ -110,7 +113,10 @@ describe('setWidth', () => {
     requester.measured();
     const done = requester.setWidth(562);
     expect(requester.width).toBe(562);
-    expect(sent.map((s) => [s.width, s.height])).toEqual([[414, 300], [562, 300]]);
+    expect(sent.map((s) => [s.width, s.height])).toEqual([
+      [414, 300],
+      [562, 300],
+    ]);
     expect(requester.setWidth(562)).toBe(done); // the change under way
     let finished = false;
     void done.then(() => (finished = true));

@@ -1,17 +1,13 @@
 // Asks the backend for a popover size that fits the frame's content; only the newest request
 // counts, whatever order the replies come back in.
+import type { GrantedSize } from '../ipc/commands';
 
 export const WIDTHS = { compact: 414, medium: 562, large: 720 } as const;
 export const MAX_HEIGHT = 800;
 
-export interface GrantedSize {
-  width: number;
-  height: number;
-}
-
 export interface SizeRequesterDeps {
-  /** Sends set_popover_size; resolves with the granted size. */
-  request(width: number, height: number): Promise<unknown>;
+  /** Asks for the window size; resolves with the granted size, null for an unreadable reply. */
+  request(width: number, height: number): Promise<GrantedSize | null>;
   /** The frame's content height in whole pixels, 0 while it is not laid out. */
   contentHeight(): number;
   /** The window's inner width now. */
@@ -30,13 +26,6 @@ export interface SizeRequester {
   setWidth(width: number): Promise<void>;
 }
 
-function readGranted(reply: unknown): GrantedSize | null {
-  if (typeof reply !== 'object' || reply === null) return null;
-  const { width, height } = reply as Record<string, unknown>;
-  if (typeof width !== 'number' || typeof height !== 'number') return null;
-  return { width, height };
-}
-
 export function createSizeRequester(deps: SizeRequesterDeps): SizeRequester {
   let width: number = WIDTHS.compact;
   let lastSeen: number | null = null;
@@ -50,7 +39,7 @@ export function createSizeRequester(deps: SizeRequesterDeps): SizeRequester {
     lastRequested = height;
     let granted: GrantedSize | null;
     try {
-      granted = readGranted(await deps.request(w, height));
+      granted = await deps.request(w, height);
     } catch {
       granted = null;
     }

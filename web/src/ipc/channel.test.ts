@@ -13,7 +13,12 @@ afterEach(removeFakeQt);
 describe('finding the backend', () => {
   it('rejects every call with "no backend" outside Qt and without a fake', async () => {
     const ipc = await freshIpc();
-    for (const call of [ipc.invoke('perf_mode'), ipc.invokeBytes('load_sound'), ipc.listen('navigate', () => {}), ipc.appVersion()]) {
+    for (const call of [
+      ipc.invoke('perf_mode'),
+      ipc.invokeBytes('load_sound'),
+      ipc.listen('navigate', () => {}),
+      ipc.appVersion(),
+    ]) {
       expect((await rejectionOf(call)).message).toBe('no backend');
     }
   });
@@ -31,7 +36,6 @@ describe('finding the backend', () => {
     expect(handler.mock.calls).toEqual([['settings']]);
     expect(fake.listening.size).toBe(0);
   });
-
 });
 
 describe('the fake bridge', () => {

@@ -1,10 +1,150 @@
-// One typed function per backend command.
+// One typed function per backend command, with the reader of its reply: the rest of the
+// interface never spells a command name. Grouped by the backend area that answers them.
+import type { RollMode } from '../roll';
 import type { LastCustom } from '../stores/builder';
 import type { Favorite } from '../stores/favorites';
-import { readShortcutStatus, type ShortcutStatus } from '../stores/settings';
-import { invoke } from './index';
+import { invoke, invokeBytes } from './index';
+import { isRecord } from './shapes';
 
-// Favourites and the builder
+// --- General: the program, its saved state and its mode ----------------------------------------
+
+/** The saved state as load_state gives it; each store reads its own part. */
+export interface LoadedState {
+  favorites: unknown;
+  unavailableShortcuts: unknown;
+  shortcut: string;
+  allowLinks: unknown;
+  lastCustom: unknown;
+  /** The saved files that could not be read and were reset. */
+  recovered: readonly unknown[];
+  threeD: boolean | null;
+  appearance: unknown;
+  sounds: unknown;
+}
+
+/** Null for a reply that is not a record: nothing could be loaded. */
+export function readLoadedState(reply: unknown): LoadedState | null {
+  if (!isRecord(reply)) return null;
+  const { shortcut, recovered, threeD } = reply;
+  return {
+    favorites: reply['favorites'],
+    unavailableShortcuts: reply['unavailableShortcuts'] ?? [],
+    shortcut: typeof shortcut === 'string' ? shortcut : '',
+    allowLinks: reply['allowLinks'],
+    lastCustom: reply['lastCustom'],
+    recovered: Array.isArray(recovered) ? recovered : [],
+    threeD: typeof threeD === 'boolean' ? threeD : null,
+    appearance: reply['appearance'],
+    sounds: reply['sounds'],
+  };
+}
+
+export async function loadState(): Promise<LoadedState | null> {
+  return readLoadedState(await invoke<unknown>('load_state'));
+}
+
+/** True only when the program runs for a performance measurement. */
+export async function perfMode(): Promise<boolean> {
+  return (await invoke<unknown>('perf_mode')) === true;
+}
+
+export interface AppInfo {
+  updatesSupported: boolean;
+}
+
+export function readAppInfo(reply: unknown): AppInfo {
+  return { updatesSupported: isRecord(reply) && reply['updatesSupported'] === true };
+}
+
+export async function appInfo(): Promise<AppInfo> {
+  return readAppInfo(await invoke<unknown>('app_info'));
+}
+
+// --- The popover window ------------------------------------------------------------------------
+
+export interface GrantedSize {
+  width: number;
+  height: number;
+}
+
+/** The size the window was given, or null for a reply without both numbers. */
+export function readGrantedSize(reply: unknown): GrantedSize | null {
+  if (!isRecord(reply)) return null;
+  const { width, height } = reply;
+  if (typeof width !== 'number' || typeof height !== 'number') return null;
+  return { width, height };
+}
+
+export async function setPopoverSize(width: number, height: number): Promise<GrantedSize | null> {
+  return readGrantedSize(await invoke<unknown>('set_popover_size', { width, height }));
+}
+
+export async function hidePopover(): Promise<void> {
+  await invoke('hide_popover');
+}
+
+// --- Rolls asked for from outside: favourite shortcuts and links --------------------------------
+
+export type PendingRequest =
+  | { kind: 'favorite'; id: string; source: 'shortcut' | 'link' }
+  | { kind: 'roll'; expression: string }
+  | { kind: 'not_understood' };
+
+/** The request in `reply`, or null for null and for every other form (extra keys are ignored). */
+export function readPendingRoll(reply: unknown): PendingRequest | null {
+  if (!isRecord(reply)) return null;
+  const { kind } = reply;
+  if (kind === 'favorite') {
+    const { id, source } = reply;
+    if (typeof id === 'string' && (source === 'shortcut' || source === 'link')) {
+      return { kind, id, source };
+    }
+    return null;
+  }
+  if (kind === 'roll') {
+    const { expression } = reply;
+    return typeof expression === 'string' ? { kind, expression } : null;
+  }
+  if (kind === 'not_understood') return { kind };
+  return null;
+}
+
+export async function takePendingRoll(): Promise<PendingRequest | null> {
+  return readPendingRoll(await invoke<unknown>('take_pending_roll'));
+}
+
+// --- The global shortcut -----------------------------------------------------------------------
+
+export type ShortcutKind = 'registered' | 'conflict' | 'invalid' | 'reserved';
+
+export interface ShortcutStatus {
+  kind: ShortcutKind;
+  accelerator: string;
+}
+
+export function readShortcutStatus(value: unknown): ShortcutStatus | null {
+  if (!isRecord(value)) return null;
+  const { kind, accelerator } = value;
+  if (kind !== 'registered' && kind !== 'conflict' && kind !== 'invalid' && kind !== 'reserved') return null;
+  return typeof accelerator === 'string' ? { kind, accelerator } : null;
+}
+
+export async function shortcutStatus(): Promise<ShortcutStatus | null> {
+  return readShortcutStatus(await invoke<unknown>('shortcut_status'));
+}
+
+// --- Settings and media files ------------------------------------------------------------------
+
+export async function saveThreeD(enabled: boolean): Promise<void> {
+  await invoke('save_three_d', { enabled });
+}
+
+/** The stored tray picture's bytes; empty when there is none. */
+export async function loadTrayImage(): Promise<ArrayBuffer> {
+  return invokeBytes('load_tray_image');
+}
+
+// --- Favourites and the builder ----------------------------------------------------------------
 
 /** Replaces the stored list; replies the ids of favourites whose shortcut is not registered. */
 export function saveFavorites(favorites: readonly Favorite[]): Promise<unknown> {
@@ -20,4 +160,86 @@ export async function checkFavoriteShortcut(id: string, accelerator: string): Pr
   const reply = readShortcutStatus(await invoke<unknown>('check_favorite_shortcut', { id, accelerator }));
   if (reply === null) throw new Error('check_favorite_shortcut replied no shortcut status');
   return reply;
+}
+
+// --- Sharing rolls to a chat -------------------------------------------------------------------
+
+export interface DiscordStatus {
+  saved: boolean;
+  sharing: boolean;
+  name: string;
+}
+
+export function readDiscordStatus(reply: unknown): DiscordStatus {
+  const record = isRecord(reply) ? reply : {};
+  return {
+    saved: record['saved'] === true,
+    sharing: record['sharing'] === true,
+    name: typeof record['name'] === 'string' ? record['name'] : '',
+  };
+}
+
+export async function discordStatus(): Promise<DiscordStatus> {
+  return readDiscordStatus(await invoke<unknown>('discord_status'));
+}
+
+/** Resolves with whether sharing is on now. */
+export async function setSharing(on: boolean): Promise<boolean> {
+  return (await invoke<unknown>('set_sharing', { on })) === true;
+}
+
+/** What the backend rebuilds a shared roll from. */
+export interface RolledDice {
+  label: string;
+  expression: string;
+  mode: RollMode;
+  values: number[];
+}
+
+export type ShareOutcome = 'posted' | 'off' | 'gone' | 'dropped' | 'slowed_down' | 'failed';
+
+/** Any other answer is a failure. */
+export function readShareOutcome(reply: unknown): ShareOutcome {
+  switch (reply) {
+    case 'posted':
+    case 'off':
+    case 'gone':
+    case 'dropped':
+    case 'slowed_down':
+      return reply;
+    default:
+      return 'failed';
+  }
+}
+
+export async function shareRoll(roll: RolledDice): Promise<ShareOutcome> {
+  return readShareOutcome(await invoke<unknown>('share_roll', { roll }));
+}
+
+/** Resolves with the name as saved, or null when the reply is not a text. */
+export async function saveDiscordName(name: string): Promise<string | null> {
+  const cleaned = await invoke<unknown>('save_discord_name', { name });
+  return typeof cleaned === 'string' ? cleaned : null;
+}
+
+// --- Updates -----------------------------------------------------------------------------------
+
+export async function updateCheckDue(): Promise<boolean> {
+  return (await invoke<unknown>('update_check_due')) === true;
+}
+
+export type UpdateCheck =
+  { kind: 'available'; version: string } | { kind: 'up_to_date' } | { kind: 'not_supported' } | { kind: 'failed' };
+
+/** Anything but the three answers the backend gives reads as a failed check. */
+export function readUpdateCheck(reply: unknown): UpdateCheck {
+  const record = isRecord(reply) ? reply : {};
+  const { kind, version } = record;
+  if (kind === 'available' && typeof version === 'string') return { kind, version };
+  if (kind === 'up_to_date' || kind === 'not_supported') return { kind };
+  return { kind: 'failed' };
+}
+
+export async function checkForUpdate(): Promise<UpdateCheck> {
+  return readUpdateCheck(await invoke<unknown>('check_for_update'));
 }

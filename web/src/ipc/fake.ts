@@ -1,4 +1,6 @@
-// An in-memory backend for tests: records every call and answers from handlers.
+// An in-memory backend for tests: records every call and answers from handlers. It is the only
+// fake backend: the unit tests use it directly, the browser suites inside the page (fakePage.ts)
+// and the Qt channel's stand-in (fakeQt.ts) for the shell's own commands.
 import type { Bridge, EventSink } from './bridge';
 import { SHELL_COMMANDS } from './shellCommands';
 
@@ -34,10 +36,7 @@ function asJson(value: unknown): unknown {
  * A bridge that answers each command from `handlers` (by command name), like the backend
  * answers an unknown one. The shell commands work without handlers; a handler overrides one.
  */
-export function createFakeBridge(
-  handlers: Record<string, FakeHandler> = {},
-  version = '0.0.0',
-): FakeBridge {
+export function createFakeBridge(handlers: Record<string, FakeHandler> = {}, version = '0.0.0'): FakeBridge {
   const calls: FakeCall[] = [];
   const listening = new Set<string>();
   let deliver: EventSink | null = null;
@@ -58,8 +57,7 @@ export function createFakeBridge(
 
   async function answer(call: FakeCall): Promise<unknown> {
     calls.push(call);
-    const handler =
-      handlers[call.name] ?? (call.kind === 'shell' ? shellCommands[call.name] : undefined);
+    const handler = handlers[call.name] ?? (call.kind === 'shell' ? shellCommands[call.name] : undefined);
     if (!handler) throw new Error(`Command ${call.name} not found`);
     return handler(call);
   }

@@ -1,7 +1,10 @@
-// Test support: a stand-in for the shell's QWebChannel and "core" object.
+// Test support: a stand-in for the shell's QWebChannel and "core" object. The shell's own
+// commands are answered by the one fake backend; the test answers every other call itself.
 import { vi } from 'vitest';
+import { toError } from './bridge';
+import { createFakeBridge } from './fake';
 import type { QtCore } from './qtBridge';
-import { SHELL_COMMANDS } from './shellCommands';
+import type { ShellCommand } from './shellCommands';
 
 export type Ipc = typeof import('./index');
 
@@ -27,7 +30,7 @@ export interface FakeQt {
   /** Runs the QWebChannel connection callback (when it was deferred). */
   connect(): void;
   readyCalls(): number;
-  /** How the fake answers shell commands, by command; changeable per test. */
+  /** Replies to shell commands that replace the fake backend's, by command. */
   shellReplies: Record<string, Reply>;
   /** The src of every script element the page added. */
   scripts: string[];
@@ -54,10 +57,22 @@ export async function installFakeQt(options: FakeQtOptions = {}): Promise<FakeQt
   const sent: SentCall[] = [];
   const reply = signal<[string, string, string]>();
   const event = signal<[string, string]>();
-  const shellReplies: Record<string, Reply> = {
-    [SHELL_COMMANDS.appVersion]: ['json', '"1.0.1"'],
-  };
+  const shellReplies: Record<string, Reply> = {};
+  const backend = createFakeBridge({}, '1.0.1');
   let readyCalls = 0;
+
+  function answerShell(id: string, name: string, argsJson: string): void {
+    const scripted = shellReplies[name];
+    if (scripted) {
+      queueMicrotask(() => reply.fire(id, ...scripted));
+      return;
+    }
+    // Whatever name the page sent: the fake answers an unknown one as the shell does.
+    backend.shell(name as ShellCommand, JSON.parse(argsJson) as Record<string, unknown>).then(
+      (value) => reply.fire(id, 'json', JSON.stringify(value)),
+      (error: unknown) => reply.fire(id, 'error', toError(error).message),
+    );
+  }
 
   const core: QtCore = {
     invoke: (id, name, argsJson) => void sent.push({ method: 'invoke', id, name, argsJson }),
@@ -65,8 +80,7 @@ export async function installFakeQt(options: FakeQtOptions = {}): Promise<FakeQt
       void sent.push({ method: 'invokeRaw', id, name, bodyBase64, headersJson }),
     shell: (id, name, argsJson) => {
       sent.push({ method: 'shell', id, name, argsJson });
-      const [kind, data] = shellReplies[name] ?? ['json', 'null'];
-      queueMicrotask(() => reply.fire(id, kind, data));
+      answerShell(id, name, argsJson);
     },
     ready: () => void readyCalls++,
     reply: { connect: reply.connect },

@@ -29,10 +29,7 @@ export async function invokeRaw<T>(
 }
 
 /** Runs a command whose reply is raw bytes. */
-export async function invokeBytes(
-  name: string,
-  args: Record<string, unknown> = {},
-): Promise<ArrayBuffer> {
+export async function invokeBytes(name: string, args: Record<string, unknown> = {}): Promise<ArrayBuffer> {
   return settle<ArrayBuffer>((await bridge()).invokeBytes(name, args));
 }
 

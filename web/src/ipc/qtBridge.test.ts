@@ -44,15 +44,27 @@ describe('commands over the Qt channel', () => {
     ['json object', invoke, 'json', '{"values":[6,8,6]}', { value: { values: [6, 8, 6] } }],
     ['json null', invoke, 'json', 'null', { value: null }],
     ['json to a raw-body call', invokeRaw, 'json', '"saved"', { value: 'saved' }],
-    ['error text, unchanged', invoke, 'error', 'invalid args `{}` for command `cmd`: missing field "x"', {
-      error: 'invalid args `{}` for command `cmd`: missing field "x"',
-    }],
+    [
+      'error text, unchanged',
+      invoke,
+      'error',
+      'invalid args `{}` for command `cmd`: missing field "x"',
+      {
+        error: 'invalid args `{}` for command `cmd`: missing field "x"',
+      },
+    ],
     ['error to a bytes call', invokeBytes, 'error', 'unknown path', { error: 'unknown path' }],
     ['error to a raw-body call', invokeRaw, 'error', 'invalid', { error: 'invalid' }],
     ['bytes', invokeBytes, 'bytes', 'AAEC/w==', { bytes: [0, 1, 2, 255] }],
     ['empty bytes (no such file)', invokeBytes, 'bytes', '', { bytes: [] }],
     ['bytes where JSON was expected', invoke, 'bytes', 'AA==', { error: 'cmd replied bytes where JSON was expected' }],
-    ['JSON where bytes were expected', invokeBytes, 'json', 'null', { error: 'cmd replied JSON where bytes were expected' }],
+    [
+      'JSON where bytes were expected',
+      invokeBytes,
+      'json',
+      'null',
+      { error: 'cmd replied JSON where bytes were expected' },
+    ],
     ['malformed JSON', invoke, 'json', '{"a":', { error: 'cmd replied invalid JSON: {"a":' }],
     ['malformed base64', invokeBytes, 'bytes', 'A*==', { error: 'cmd replied invalid base64' }],
     ['unknown kind', invoke, 'text', 'hi', { error: 'cmd replied with unknown kind "text"' }],
@@ -140,7 +152,13 @@ describe('raw bytes over the Qt channel', () => {
     void qt.ipc.invokeRaw('save_sound', body, { slot: 'nat20' });
     await flushPromises();
     expect(qt.sent).toEqual([
-      { method: 'invokeRaw', id: expect.any(String), name: 'save_sound', bodyBase64: base64, headersJson: '{"slot":"nat20"}' },
+      {
+        method: 'invokeRaw',
+        id: expect.any(String),
+        name: 'save_sound',
+        bodyBase64: base64,
+        headersJson: '{"slot":"nat20"}',
+      },
     ]);
   });
 
@@ -273,8 +291,18 @@ describe('events over the Qt channel', () => {
 
 describe('shell commands over the Qt channel', () => {
   it.each<[string, (ipc: Ipc) => Promise<unknown>, string, unknown]>([
-    ['writeClipboardText', (ipc) => ipc.writeClipboardText('d20 → 17'), 'plugin:clipboard-manager|write_text {"text":"d20 → 17"}', undefined],
-    ['openUrl', (ipc) => ipc.openUrl('https://example.com/a?b=c'), 'plugin:opener|open_url {"url":"https://example.com/a?b=c"}', undefined],
+    [
+      'writeClipboardText',
+      (ipc) => ipc.writeClipboardText('d20 → 17'),
+      'plugin:clipboard-manager|write_text {"text":"d20 → 17"}',
+      undefined,
+    ],
+    [
+      'openUrl',
+      (ipc) => ipc.openUrl('https://example.com/a?b=c'),
+      'plugin:opener|open_url {"url":"https://example.com/a?b=c"}',
+      undefined,
+    ],
     ['appVersion', (ipc) => ipc.appVersion(), 'plugin:app|version {}', '1.0.1'],
   ])('%s', async (_, call, sent, value) => {
     const qt = await installFakeQt();

@@ -83,15 +83,11 @@ class QtBridge implements Bridge {
   }
 
   invokeBytes(name: string, args: Record<string, unknown>): Promise<ArrayBuffer> {
-    return this.call(name, 'bytes', (id) =>
-      this.core.invoke(id, name, JSON.stringify(args)),
-    ) as Promise<ArrayBuffer>;
+    return this.call(name, 'bytes', (id) => this.core.invoke(id, name, JSON.stringify(args))) as Promise<ArrayBuffer>;
   }
 
   shell(command: string, args: Record<string, unknown>): Promise<unknown> {
-    return this.call(command, 'json', (id) =>
-      this.core.shell(id, command, JSON.stringify(args)),
-    );
+    return this.call(command, 'json', (id) => this.core.shell(id, command, JSON.stringify(args)));
   }
 
   connect(deliver: EventSink): void {

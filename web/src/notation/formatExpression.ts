@@ -13,9 +13,7 @@ function termBody(term: NotationTerm): string {
 }
 
 export function formatCompact(terms: readonly NotationTerm[]): string {
-  return terms
-    .map((term, i) => (isNegative(term) ? '-' : i === 0 ? '' : '+') + termBody(term))
-    .join('');
+  return terms.map((term, i) => (isNegative(term) ? '-' : i === 0 ? '' : '+') + termBody(term)).join('');
 }
 
 export function formatDisplay(terms: readonly NotationTerm[]): string {

@@ -25,7 +25,10 @@ describe('parseExpression on the shared table', () => {
     for (const item of sharedCases) {
       const web = 'terms' in item.web ? `terms ${item.web.terms}` : `error ${NATIVE_ERRORS[item.web.error]}`;
       const native = 'terms' in item.native ? `terms ${item.native.terms}` : `error ${item.native.error}`;
-      expect({ input: item.input, same: web === native }).toEqual({ input: item.input, same: item.differs === undefined });
+      expect({ input: item.input, same: web === native }).toEqual({
+        input: item.input,
+        same: item.differs === undefined,
+      });
     }
   });
 });
@@ -47,19 +50,29 @@ describe('parseExpression', () => {
   });
 
   it.each<[string, NotationTerm[]]>([
-    ['-2D6dl1 + 4d8KH3 − 03 + d20', [
-      { kind: 'dice', sign: -1, count: 2, faces: 6, rule: 'dl', limit: 1 },
-      { kind: 'dice', sign: 1, count: 4, faces: 8, rule: 'kh', limit: 3 },
-      { kind: 'number', value: -3 },
-      { kind: 'dice', sign: 1, count: 1, faces: 20 },
-    ]],
+    [
+      '-2D6dl1 + 4d8KH3 − 03 + d20',
+      [
+        { kind: 'dice', sign: -1, count: 2, faces: 6, rule: 'dl', limit: 1 },
+        { kind: 'dice', sign: 1, count: 4, faces: 8, rule: 'kh', limit: 3 },
+        { kind: 'number', value: -3 },
+        { kind: 'dice', sign: 1, count: 1, faces: 20 },
+      ],
+    ],
     ['-0', [{ kind: 'number', value: 0 }]],
-    ['1d4-0', [{ kind: 'dice', sign: 1, count: 1, faces: 4 }, { kind: 'number', value: 0 }]],
+    [
+      '1d4-0',
+      [
+        { kind: 'dice', sign: 1, count: 1, faces: 4 },
+        { kind: 'number', value: 0 },
+      ],
+    ],
   ])('reads the terms of %s', (text, terms) => {
     const parsed = parseExpression(text);
     expect(parsed).toEqual({ ok: true, terms });
     // A negative zero would print the same; it must not be stored.
-    if (parsed.ok) for (const term of parsed.terms) if (term.kind === 'number') expect(Object.is(term.value, -0)).toBe(false);
+    if (parsed.ok)
+      for (const term of parsed.terms) if (term.kind === 'number') expect(Object.is(term.value, -0)).toBe(false);
   });
 
   it('leaves a dice term without a rule without the rule keys', () => {

@@ -1,8 +1,23 @@
 // Reading dice notation: 2d6+d4-2, 4d6dl1, 1d20 + 5. Every roll is parsed here before any die is
 // drawn. Digit strings are read as exact integers of any length (BigInt), so a thirty-digit
 // count is simply larger than 100 and never a rounding accident.
-import { LARGEST_NUMBER, LONGEST_EXPRESSION, MOST_DICE, MOST_TERMS, NOTATION_MESSAGES, SUPPORTED_FACES } from './notationRules';
-import type { DieFaces, KeepDropRule, NotationTerm, ParseErrorCode, ParseFailure, ParseResult, Sign } from './notationTypes';
+import {
+  LARGEST_NUMBER,
+  LONGEST_EXPRESSION,
+  MOST_DICE,
+  MOST_TERMS,
+  NOTATION_MESSAGES,
+  SUPPORTED_FACES,
+} from './notationRules';
+import type {
+  DieFaces,
+  KeepDropRule,
+  NotationTerm,
+  ParseErrorCode,
+  ParseFailure,
+  ParseResult,
+  Sign,
+} from './notationTypes';
 import { removeWhiteSpace, trimWhiteSpace } from './whiteSpace';
 
 // Minus sign, en dash, em dash.

@@ -14,10 +14,33 @@ export function seededRandom(seed: number): () => number {
 }
 
 const NEAR_LIMITS = [
-  '0', '1', '2', '3', '4', '5', '6', '7', '8', '10', '12', '19', '20', '21', '99', '100', '101', '1000',
-  '99999999', '100000000', '100000001',
-  '18446744073709551614', '18446744073709551615', '18446744073709551616', '18446744073709551617',
-  '36893488147419103232', '99999999999999999999',
+  '0',
+  '1',
+  '2',
+  '3',
+  '4',
+  '5',
+  '6',
+  '7',
+  '8',
+  '10',
+  '12',
+  '19',
+  '20',
+  '21',
+  '99',
+  '100',
+  '101',
+  '1000',
+  '99999999',
+  '100000000',
+  '100000001',
+  '18446744073709551614',
+  '18446744073709551615',
+  '18446744073709551616',
+  '18446744073709551617',
+  '36893488147419103232',
+  '99999999999999999999',
 ];
 const SIDES = ['2', '3', '4', '6', '8', '10', '12', '20', '100', '0', '1', '5', '7', '1000', '18446744073709551622'];
 const WHITE = [' ', ' ', ' ', '\t', '\n', '\v', '\f', '\r'];
@@ -58,7 +81,8 @@ export function randomExpression(random: () => number): string {
   // Around the term limit, mostly short terms so that the length limit does not come first.
   const many = chance(0.12);
   const terms = many ? 18 + Math.floor(random() * 5) : 1 + Math.floor(random() * 5);
-  const shortTerm = () => (chance(0.5) ? String(Math.floor(random() * 10)) : `${chance(0.5) ? '' : small()}d${pick(SIDES.slice(0, 8))}`);
+  const shortTerm = () =>
+    chance(0.5) ? String(Math.floor(random() * 10)) : `${chance(0.5) ? '' : small()}d${pick(SIDES.slice(0, 8))}`;
   let text = chance(0.1) ? pick(['+', '-']) : '';
   for (let i = 0; i < terms; i++) {
     if (i > 0) text += chance(0.03) ? pick(['', '++', '+-', '--']) : pick(['+', '+', '-']);

@@ -10,7 +10,15 @@ it.each<[string, BuilderSummary]>([
   ['1d20+5', { valid: true, quantities: [{ faces: 20, count: 1 }], modifier: 5, modeAllowed: true }],
   [
     '2d6+1d20+3d6-1d4+4d8kh3-2+7',
-    { valid: true, quantities: [{ faces: 6, count: 5 }, { faces: 20, count: 1 }], modifier: 5, modeAllowed: false },
+    {
+      valid: true,
+      quantities: [
+        { faces: 6, count: 5 },
+        { faces: 20, count: 1 },
+      ],
+      modifier: 5,
+      modeAllowed: false,
+    },
   ],
   ['-1d6-1', { valid: true, quantities: [], modifier: -1, modeAllowed: false }],
   ['2d6+', invalid],

@@ -24,7 +24,10 @@ export function createDieSource(next: () => number): DieSource {
 }
 
 /** 32-bit values taken from a buffer that `fill` refills when it runs out. */
-export function bufferedGenerator(fill: (values: Uint32Array<ArrayBuffer>) => void, size = BUFFERED_VALUES): () => number {
+export function bufferedGenerator(
+  fill: (values: Uint32Array<ArrayBuffer>) => void,
+  size = BUFFERED_VALUES,
+): () => number {
   const values = new Uint32Array(size);
   let used = size;
   return () => {

@@ -56,7 +56,11 @@ describe('evaluateRoll', () => {
     const given: RollAction = { name: 'Longsword', expression: ' 1D20 − 03 ', mode: 'advantage', damage: '1d8+3' };
     const evaluated = evaluateRoll(given, facesSource([4, 11]));
     expect(evaluated.ok && evaluated.result.action).toBe(given);
-    expect(evaluated.ok && [evaluated.result.display, evaluated.result.total, evaluated.result.dice.length]).toEqual(['1d20 - 3', 8, 2]);
+    expect(evaluated.ok && [evaluated.result.display, evaluated.result.total, evaluated.result.dice.length]).toEqual([
+      '1d20 - 3',
+      8,
+      2,
+    ]);
   });
 
   it.each<[string, RollMode, number[], number]>([

@@ -1,8 +1,7 @@
-// Roll evaluation. Everything but performRoll is pure and free of Vue.
+// Roll evaluation: pure and free of Vue.
 export { bufferedGenerator, createDieSource, cryptoGenerator, defaultDieSource } from './dieSource';
 export { evaluateRoll } from './evaluateRoll';
 export { damageAction, damageKind } from './damageAction';
-export { performDamageRoll, performRoll } from './performRoll';
 export type {
   DamageKind,
   DieSource,

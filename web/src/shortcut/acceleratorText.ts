@@ -1,15 +1,19 @@
 // How an accelerator text ("Alt+Shift+D") is shown, named for assistive technology, and what
 // the user is told about the outcome of registering or checking one.
-import type { ShortcutStatus } from '../stores/settings';
+import type { ShortcutStatus } from '../ipc/commands';
 
-const MAC_SYMBOLS: ReadonlyMap<string, string> = new Map(Object.entries({ Control: '⌃', Alt: '⌥', Shift: '⇧', Super: '⌘' }));
-const ASSISTIVE_NAMES: ReadonlyMap<string, string> = new Map(Object.entries({
-  Super: 'Meta',
-  Up: 'ArrowUp',
-  Down: 'ArrowDown',
-  Left: 'ArrowLeft',
-  Right: 'ArrowRight',
-}));
+const MAC_SYMBOLS: ReadonlyMap<string, string> = new Map(
+  Object.entries({ Control: '⌃', Alt: '⌥', Shift: '⇧', Super: '⌘' }),
+);
+const ASSISTIVE_NAMES: ReadonlyMap<string, string> = new Map(
+  Object.entries({
+    Super: 'Meta',
+    Up: 'ArrowUp',
+    Down: 'ArrowDown',
+    Left: 'ArrowLeft',
+    Right: 'ArrowRight',
+  }),
+);
 
 function lookup(table: ReadonlyMap<string, string>, part: string): string {
   return table.get(part) ?? part;

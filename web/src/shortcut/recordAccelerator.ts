@@ -4,26 +4,28 @@
 /** Modifier names in the order they are written. */
 export const MODIFIER_ORDER = ['Control', 'Alt', 'Shift', 'Super'] as const;
 
-const NAMED_KEYS: ReadonlyMap<string, string> = new Map(Object.entries({
-  Space: 'Space',
-  Enter: 'Enter',
-  Tab: 'Tab',
-  Backspace: 'Backspace',
-  Delete: 'Delete',
-  Home: 'Home',
-  End: 'End',
-  PageUp: 'PageUp',
-  PageDown: 'PageDown',
-  ArrowUp: 'Up',
-  ArrowDown: 'Down',
-  ArrowLeft: 'Left',
-  ArrowRight: 'Right',
-  Minus: '-',
-  Equal: '=',
-  Comma: ',',
-  Period: '.',
-  Slash: '/',
-}));
+const NAMED_KEYS: ReadonlyMap<string, string> = new Map(
+  Object.entries({
+    Space: 'Space',
+    Enter: 'Enter',
+    Tab: 'Tab',
+    Backspace: 'Backspace',
+    Delete: 'Delete',
+    Home: 'Home',
+    End: 'End',
+    PageUp: 'PageUp',
+    PageDown: 'PageDown',
+    ArrowUp: 'Up',
+    ArrowDown: 'Down',
+    ArrowLeft: 'Left',
+    ArrowRight: 'Right',
+    Minus: '-',
+    Equal: '=',
+    Comma: ',',
+    Period: '.',
+    Slash: '/',
+  }),
+);
 
 /** The key name of a physical key, or null for a key that cannot be recorded. */
 export function keyNameForCode(code: string): string | null {

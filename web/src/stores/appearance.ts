@@ -1,8 +1,8 @@
 import { defineStore } from 'pinia';
 import { computed, ref } from 'vue';
 import { contrastRatio } from '../color/color';
-import { invokeBytes } from '../ipc';
 import { bytesToBase64 } from '../ipc/base64';
+import * as commands from '../ipc/commands';
 import { isRecord } from './readers';
 
 export interface ColorPreset {
@@ -65,7 +65,7 @@ export const useAppearanceStore = defineStore('appearance', () => {
   async function loadTrayImage(): Promise<void> {
     if (!hasTrayImage.value) return;
     try {
-      const bytes = new Uint8Array(await invokeBytes('load_tray_image'));
+      const bytes = new Uint8Array(await commands.loadTrayImage());
       trayImageUrl.value = bytes.length > 0 ? `data:image/jpeg;base64,${bytesToBase64(bytes)}` : null;
     } catch {
       // No picture is shown; the stored flag stays as loaded.

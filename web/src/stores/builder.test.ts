@@ -18,7 +18,12 @@ describe('builder edits', () => {
     builder.stepDie(6, -1);
     builder.stepModifier(-1);
     expect(builder.text).toBe('1d20+1');
-    expect(builder.summary).toEqual({ valid: true, quantities: [{ faces: 20, count: 1 }], modifier: 1, modeAllowed: true });
+    expect(builder.summary).toEqual({
+      valid: true,
+      quantities: [{ faces: 20, count: 1 }],
+      modifier: 1,
+      modeAllowed: true,
+    });
 
     builder.setText('100d4');
     builder.addDie(6);

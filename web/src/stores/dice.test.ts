@@ -14,7 +14,14 @@ afterEach(() => {
 });
 
 describe('hold rules', () => {
-  const rolled = { kind: 'rolled', roll: 2, threeD: true, hasDice: true, diceInView: true, reducedMotion: false } as const;
+  const rolled = {
+    kind: 'rolled',
+    roll: 2,
+    threeD: true,
+    hasDice: true,
+    diceInView: true,
+    reducedMotion: false,
+  } as const;
   it.each<[string, number | null, Parameters<typeof nextHeld>[1], number | null]>([
     ['a roll with dice in view is held', null, rolled, 2],
     ['a newer roll replaces the hold', 1, rolled, 2],
@@ -43,7 +50,7 @@ describe('the dice store', () => {
     expect(dice.enabled).toBe(true);
   });
 
-  it('holds a result at most 3,000 ms, and a second roll replaces the first one\'s timer', () => {
+  it("holds a result at most 3,000 ms, and a second roll replaces the first one's timer", () => {
     const dice = useDiceStore();
     dice.hydrate(true, false);
     dice.rolled(1, true);
@@ -84,7 +91,14 @@ describe('the dice store', () => {
   });
 
   it('saves the opposite of what it wants, and notes a failed save', async () => {
-    setBridge(createFakeBridge({ save_three_d: ({ args }) => { if (args['enabled'] === false) throw new Error('x'); return null; } }));
+    setBridge(
+      createFakeBridge({
+        save_three_d: ({ args }) => {
+          if (args['enabled'] === false) throw new Error('x');
+          return null;
+        },
+      }),
+    );
     const dice = useDiceStore();
     dice.hydrate(null, false);
     dice.rolled(1, true);

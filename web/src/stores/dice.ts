@@ -1,6 +1,6 @@
 import { defineStore } from 'pinia';
 import { computed, ref } from 'vue';
-import { invoke } from '../ipc';
+import * as commands from '../ipc/commands';
 
 export type DiceStatus = 'idle' | 'loading' | 'ready' | 'unavailable';
 export type TrayState = 'empty' | 'rolling' | 'settled';
@@ -92,7 +92,7 @@ export const useDiceStore = defineStore('dice', () => {
     preference.value = choice;
     if (!choice) reveal({ kind: 'stopped' });
     try {
-      await invoke('save_three_d', { enabled: choice });
+      await commands.saveThreeD(choice);
       saveFailed.value = false;
     } catch {
       saveFailed.value = true;
@@ -104,7 +104,11 @@ export const useDiceStore = defineStore('dice', () => {
     reveal({ kind: 'stopped' });
   }
 
-  function rolled(roll: number, hasDice: boolean, options: { reducedMotion?: boolean; diceInView?: boolean } = {}): void {
+  function rolled(
+    roll: number,
+    hasDice: boolean,
+    options: { reducedMotion?: boolean; diceInView?: boolean } = {},
+  ): void {
     reveal({
       kind: 'rolled',
       roll,

@@ -5,7 +5,14 @@ import { createFakeBridge, setBridge, type FakeCall } from '../ipc/fake';
 import { useFavoritesStore, type Favorite } from './favorites';
 
 const A: Favorite = { id: 'a', name: 'A', expression: '1d6', mode: 'normal' };
-const B: Favorite = { id: 'b', name: 'B', expression: '1d20+5', mode: 'advantage', damage: '1d8', shortcut: 'Control+Alt+1' };
+const B: Favorite = {
+  id: 'b',
+  name: 'B',
+  expression: '1d20+5',
+  mode: 'advantage',
+  damage: '1d8',
+  shortcut: 'Control+Alt+1',
+};
 const C: Favorite = { id: 'c', name: 'C', expression: '2d6', mode: 'normal' };
 
 /** A backend whose saves wait until the test answers them, one by one. */
@@ -13,7 +20,9 @@ function heldSaves() {
   const pending: { call: FakeCall; answer: (reply: unknown) => void; fail: () => void }[] = [];
   const bridge = createFakeBridge({
     save_favorites: (call) =>
-      new Promise((resolve, reject) => pending.push({ call, answer: resolve, fail: () => reject(new Error('disk full')) })),
+      new Promise((resolve, reject) =>
+        pending.push({ call, answer: resolve, fail: () => reject(new Error('disk full')) }),
+      ),
   });
   setBridge(bridge);
   const sentIds = () => pending.map(({ call }) => (call.args['favorites'] as Favorite[]).map((f) => f.id));
@@ -40,7 +49,10 @@ describe('favourites writes', () => {
 
     backend.pending[0]!.answer([]);
     await flushPromises();
-    expect(backend.sentIds()).toEqual([['c', 'a', 'b'], ['b', 'c']]);
+    expect(backend.sentIds()).toEqual([
+      ['c', 'a', 'b'],
+      ['b', 'c'],
+    ]);
     expect((backend.pending[1]!.call.args['favorites'] as Favorite[])[1]!.name).toBe('C2');
     backend.pending[1]!.answer([]);
     await flushPromises();

@@ -3,21 +3,8 @@
 import type { RollMode } from '../roll';
 
 export type { RollMode };
-
-export function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
+export { boolOr, isRecord, isTextList } from '../ipc/shapes';
 
 export function isRollMode(value: unknown): value is RollMode {
   return value === 'normal' || value === 'advantage' || value === 'disadvantage';
-}
-
-export function isTextList(value: unknown): value is string[] {
-  return Array.isArray(value) && value.every((item) => typeof item === 'string');
-}
-
-/** A boolean member of a record, or the fallback when it is absent or not a boolean. */
-export function boolOr(record: Record<string, unknown>, key: string, fallback: boolean): boolean {
-  const value = record[key];
-  return typeof value === 'boolean' ? value : fallback;
 }

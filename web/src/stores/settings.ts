@@ -1,20 +1,8 @@
 import { defineStore } from 'pinia';
 import { ref } from 'vue';
-import { isRecord } from './readers';
+import type { ShortcutStatus } from '../ipc/commands';
 
-export type ShortcutKind = 'registered' | 'conflict' | 'invalid' | 'reserved';
-
-export interface ShortcutStatus {
-  kind: ShortcutKind;
-  accelerator: string;
-}
-
-export function readShortcutStatus(value: unknown): ShortcutStatus | null {
-  if (!isRecord(value)) return null;
-  const { kind, accelerator } = value;
-  if (kind !== 'registered' && kind !== 'conflict' && kind !== 'invalid' && kind !== 'reserved') return null;
-  return typeof accelerator === 'string' ? { kind, accelerator } : null;
-}
+export type { ShortcutKind, ShortcutStatus } from '../ipc/commands';
 
 export const useSettingsStore = defineStore('settings', () => {
   const shortcut = ref('');

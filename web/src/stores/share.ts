@@ -1,9 +1,8 @@
 import { defineStore } from 'pinia';
 import { ref } from 'vue';
-import { invoke } from '../ipc';
-import { sharedRoll, type RolledDice } from '../components/resultTexts';
+import * as commands from '../ipc/commands';
+import type { RolledDice } from '../ipc/commands';
 import type { RollResult } from '../roll';
-import { isRecord } from './readers';
 
 export const SHARE_NOTICES = {
   gone: 'Discord no longer accepts this webhook. Share is off.',
@@ -16,6 +15,16 @@ export const NAME_REFUSED = 'Use 32 characters or fewer.';
 export const NAME_NOT_SAVED = "Couldn't save the name.";
 
 export type MessageKind = 'information' | 'failure';
+
+/** The record a roll is posted from. */
+export function sharedRoll(result: RollResult): RolledDice {
+  return {
+    label: result.action.name,
+    expression: result.action.expression,
+    mode: result.mode,
+    values: result.dice.map((die) => die.value),
+  };
+}
 
 export const useShareStore = defineStore('share', () => {
   const saved = ref(false);
@@ -32,11 +41,10 @@ export const useShareStore = defineStore('share', () => {
 
   async function load(): Promise<void> {
     try {
-      const status = await invoke<unknown>('discord_status');
-      const record = isRecord(status) ? status : {};
-      saved.value = record['saved'] === true;
-      on.value = record['sharing'] === true;
-      name.value = typeof record['name'] === 'string' ? record['name'] : '';
+      const status = await commands.discordStatus();
+      saved.value = status.saved;
+      on.value = status.sharing;
+      name.value = status.name;
       nameDraft.value = name.value;
     } catch {
       saved.value = false;
@@ -46,7 +54,7 @@ export const useShareStore = defineStore('share', () => {
 
   async function setOn(wanted: boolean): Promise<void> {
     try {
-      on.value = (await invoke<unknown>('set_sharing', { on: wanted })) === true;
+      on.value = await commands.setSharing(wanted);
     } catch {
       on.value = false;
     }
@@ -65,9 +73,9 @@ export const useShareStore = defineStore('share', () => {
   }
 
   async function post(record: RolledDice): Promise<void> {
-    let outcome: unknown;
+    let outcome: commands.ShareOutcome;
     try {
-      outcome = await invoke<unknown>('share_roll', { roll: record });
+      outcome = await commands.shareRoll(record);
     } catch {
       outcome = 'failed';
     }
@@ -96,8 +104,8 @@ export const useShareStore = defineStore('share', () => {
 
   async function saveName(typed: string): Promise<void> {
     try {
-      const cleaned = await invoke<unknown>('save_discord_name', { name: typed });
-      if (typeof cleaned === 'string') {
+      const cleaned = await commands.saveDiscordName(typed);
+      if (cleaned !== null) {
         name.value = cleaned;
         nameDraft.value = cleaned;
       }

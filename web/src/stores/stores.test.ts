@@ -1,15 +1,16 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
 import { createPinia, setActivePinia } from 'pinia';
+import { readShortcutStatus } from '../ipc/commands';
 import { createFakeBridge, setBridge, type FakeHandler } from '../ipc/fake';
-import { evaluateRoll } from '../roll';
+import { evaluateRoll, type RollAction } from '../roll';
 import { facesSource } from '../roll/testSources';
 import { colorOfChoice, DICE_PRESETS, TRAY_PRESETS, useAppearanceStore } from './appearance';
 import { readLastCustom } from './builder';
 import { readFavorite, useFavoritesStore } from './favorites';
 import { useSessionStore } from './session';
-import { readShortcutStatus, useSettingsStore } from './settings';
-import { SHARE_NOTICES, useShareStore } from './share';
+import { useSettingsStore } from './settings';
+import { SHARE_NOTICES, sharedRoll, useShareStore } from './share';
 import { useSoundsStore } from './sounds';
 import { CHECK_FAILED, useUpdatesStore } from './updates';
 
@@ -51,7 +52,11 @@ describe('what the start hands the stores', () => {
   });
 
   it('reads the last custom roll and the sound switches with their defaults', () => {
-    expect(readLastCustom({ name: '', expression: '3d6', mode: 'normal' })).toEqual({ name: '', expression: '3d6', mode: 'normal' });
+    expect(readLastCustom({ name: '', expression: '3d6', mode: 'normal' })).toEqual({
+      name: '',
+      expression: '3d6',
+      mode: 'normal',
+    });
     expect(readLastCustom(null)).toBeNull();
     const sounds = useSoundsStore();
     sounds.hydrate({ dice: false, customNaturalOne: true });
@@ -100,6 +105,18 @@ describe('share', () => {
     if (!evaluation.ok) throw new Error('unreachable');
     return evaluation.result;
   };
+
+  it('hands over the name, the expression as given and every value', () => {
+    const rolled = (action: RollAction, faces: number[]) => {
+      const evaluation = evaluateRoll(action, facesSource(faces));
+      if (!evaluation.ok) throw new Error('unreachable');
+      return evaluation.result;
+    };
+    const shown = rolled({ name: 'Longsword damage', expression: '1d8+3', mode: 'normal' }, [2]);
+    expect(sharedRoll(shown)).toEqual({ label: 'Longsword damage', expression: '1d8+3', mode: 'normal', values: [2] });
+    const advantage = rolled({ name: '', expression: '1d20', mode: 'advantage' }, [4, 18]);
+    expect(sharedRoll(advantage).values).toEqual([4, 18]);
+  });
 
   it('posts a roll made while sharing was on once it is revealed, and only the latest', async () => {
     const posted: unknown[] = [];
@@ -185,7 +202,12 @@ describe('updates', () => {
   });
 
   it('leaves the state alone when an automatic check fails; a user check shows the failure', async () => {
-    backend({ update_check_due: () => true, check_for_update: () => { throw new Error('offline'); } });
+    backend({
+      update_check_due: () => true,
+      check_for_update: () => {
+        throw new Error('offline');
+      },
+    });
     const updates = useUpdatesStore();
     await updates.check(false);
     expect(updates.state).toBe('idle');

@@ -1,18 +1,11 @@
 import { defineStore } from 'pinia';
 import { nextTick, ref, watch } from 'vue';
-import { invoke } from '../ipc';
-import { isRecord } from './readers';
+import * as commands from '../ipc/commands';
+import type { UpdateCheck } from '../ipc/commands';
 import { useSessionStore } from './session';
 
 export type UpdateState =
-  | 'idle'
-  | 'checking'
-  | 'available'
-  | 'up_to_date'
-  | 'failed'
-  | 'installing'
-  | 'install_failed'
-  | 'restart_needed';
+  'idle' | 'checking' | 'available' | 'up_to_date' | 'failed' | 'installing' | 'install_failed' | 'restart_needed';
 
 export const CHECK_FAILED = "Couldn't check for updates. Try again later.";
 
@@ -47,18 +40,16 @@ export const useUpdatesStore = defineStore('updates', () => {
     announcement.value = text;
   }
 
-  function apply(reply: unknown, userAsked: boolean): void {
-    const record = isRecord(reply) ? reply : {};
-    const kind = record['kind'];
-    if (kind === 'available' && typeof record['version'] === 'string') {
+  function apply(reply: UpdateCheck, userAsked: boolean): void {
+    if (reply.kind === 'available') {
       state.value = 'available';
-      version.value = record['version'];
-      if (userAsked) void announce(`${record['version']} available`);
-    } else if (kind === 'up_to_date') {
+      version.value = reply.version;
+      if (userAsked) void announce(`${reply.version} available`);
+    } else if (reply.kind === 'up_to_date') {
       state.value = 'up_to_date';
       version.value = null;
       if (userAsked) void announce('Up to date');
-    } else if (kind === 'not_supported') {
+    } else if (reply.kind === 'not_supported') {
       supported.value = false;
       state.value = 'idle';
     } else if (userAsked) {
@@ -87,10 +78,10 @@ export const useUpdatesStore = defineStore('updates', () => {
     try {
       await noRollInProgress();
       if (!running.userAsked) {
-        const due = await invoke<unknown>('update_check_due').catch(() => false);
-        if (due !== true && !running.userAsked) return;
+        const due = await commands.updateCheckDue().catch(() => false);
+        if (!due && !running.userAsked) return;
       }
-      const reply = await invoke<unknown>('check_for_update').catch(() => ({ kind: 'failed' }));
+      const reply = await commands.checkForUpdate().catch((): UpdateCheck => ({ kind: 'failed' }));
       apply(reply, running.userAsked);
     } finally {
       current = null;
@@ -98,8 +89,8 @@ export const useUpdatesStore = defineStore('updates', () => {
   }
 
   async function launch(): Promise<void> {
-    const info = await invoke<unknown>('app_info').catch(() => null);
-    supported.value = isRecord(info) && info['updatesSupported'] === true;
+    const info = await commands.appInfo().catch(() => null);
+    supported.value = info?.updatesSupported === true;
     if (supported.value) await check(false);
   }
 

@@ -82,7 +82,10 @@ describe('composing a roll', () => {
     expect(advantage.attributes('disabled')).toBeDefined();
     await expression(view).setValue('1d20+3');
     await advantage.trigger('click');
-    expect([advantage.attributes('aria-pressed'), byText(view, 'Normal').attributes('aria-pressed')]).toEqual(['true', 'false']);
+    expect([advantage.attributes('aria-pressed'), byText(view, 'Normal').attributes('aria-pressed')]).toEqual([
+      'true',
+      'false',
+    ]);
     await expression(view).setValue('2d20+3');
     expect(useBuilderStore().mode).toBe('normal');
     expect(byText(view, 'Disadvantage').attributes('disabled')).toBeDefined();

@@ -4,7 +4,7 @@ import { createPinia, setActivePinia } from 'pinia';
 import { nextTick } from 'vue';
 import QuickView from './QuickView.vue';
 import { createFakeBridge, setBridge } from '../ipc/fake';
-import { performRoll } from '../roll';
+import { performRoll } from '../composables/performRoll';
 import { useBuilderStore } from '../stores/builder';
 import { useDiceStore } from '../stores/dice';
 import { useFavoritesStore, type Favorite } from '../stores/favorites';
@@ -31,7 +31,12 @@ const LONGSWORD: Favorite = {
 };
 
 function numbered(count: number): Favorite[] {
-  return Array.from({ length: count }, (_, i) => ({ id: `f${i + 1}`, name: `Fav ${i + 1}`, expression: `1d6+${i + 1}`, mode: 'normal' }));
+  return Array.from({ length: count }, (_, i) => ({
+    id: `f${i + 1}`,
+    name: `Fav ${i + 1}`,
+    expression: `1d6+${i + 1}`,
+    mode: 'normal',
+  }));
 }
 
 let wrapper: VueWrapper | null = null;
@@ -67,7 +72,15 @@ describe('quick dice', () => {
   it('rolls 1dF unnamed in normal mode for each of the seven dice', async () => {
     const view = page([]);
     const buttons = view.findAll('.die-button');
-    expect(buttons.map((b) => b.attributes('aria-label'))).toEqual(['Roll d4', 'Roll d6', 'Roll d8', 'Roll d10', 'Roll d12', 'Roll d20', 'Roll d100']);
+    expect(buttons.map((b) => b.attributes('aria-label'))).toEqual([
+      'Roll d4',
+      'Roll d6',
+      'Roll d8',
+      'Roll d10',
+      'Roll d12',
+      'Roll d20',
+      'Roll d100',
+    ]);
     dice.faces.push(42);
     await buttons[6]!.trigger('click');
     await flushPromises();
@@ -251,9 +264,11 @@ describe('the card keys', () => {
 
     key('c');
     await flushPromises();
-    expect(bridge.calls.filter((call) => call.name === 'plugin:clipboard-manager|write_text').map((call) => call.args['text'])).toEqual([
-      'Longsword damage (1d8+3): 5  [2] + 3',
-    ]);
+    expect(
+      bridge.calls
+        .filter((call) => call.name === 'plugin:clipboard-manager|write_text')
+        .map((call) => call.args['text']),
+    ).toEqual(['Longsword damage (1d8+3): 5  [2] + 3']);
   });
 
   it('rolls critical damage after a natural twenty', async () => {
@@ -275,7 +290,9 @@ describe('the last custom roll', () => {
     const view = page([]);
     const again = view.get('.last-custom');
     expect(again.text()).toBe('Roll Stealth check · Adv');
-    expect(again.attributes('aria-label')).toBe('Roll your last custom roll again: Stealth check, 1d20+4, with advantage');
+    expect(again.attributes('aria-label')).toBe(
+      'Roll your last custom roll again: Stealth check, 1d20+4, with advantage',
+    );
     expect(again.attributes('title')).toBe('Roll again: Stealth check, 1d20+4, with advantage');
     dice.faces.push(3, 18);
     await again.trigger('click');
@@ -345,16 +362,28 @@ describe('scrolling the card into view', () => {
   });
 
   it.each<[string, (view: VueWrapper) => Promise<void>, number]>([
-    ['after a roll', async (view) => {
-      dice.faces.push(4);
-      await view.findAll('.die-button')[0]!.trigger('click');
-    }, 1],
-    ['not after a refused roll', async () => {
-      key('1');
-    }, 0],
-    ['when the dice tray becomes visible', async () => {
-      useDiceStore().plan = { pieces: [{ faces: 6, value: 3, dimmed: false, part: null }], more: 0, seed: 1 };
-    }, 1],
+    [
+      'after a roll',
+      async (view) => {
+        dice.faces.push(4);
+        await view.findAll('.die-button')[0]!.trigger('click');
+      },
+      1,
+    ],
+    [
+      'not after a refused roll',
+      async () => {
+        key('1');
+      },
+      0,
+    ],
+    [
+      'when the dice tray becomes visible',
+      async () => {
+        useDiceStore().plan = { pieces: [{ faces: 6, value: 3, dimmed: false, part: null }], more: 0, seed: 1 };
+      },
+      1,
+    ],
   ])('%s', async (_, act, times) => {
     const scrolled = scrolls();
     const view = page([{ id: 'bad', name: 'Bad', expression: '1d7', mode: 'normal' }]);

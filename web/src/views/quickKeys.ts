@@ -24,3 +24,14 @@ export function pageKeyDelta(event: KeyFacts): -1 | 0 | 1 {
   if (event.key === ']' || event.key === 'PageDown' || event.code === 'BracketRight') return 1;
   return 0;
 }
+
+const NOT_TEXT_INPUTS = ['button', 'checkbox', 'radio', 'range', 'color', 'file', 'submit', 'reset', 'image'];
+
+/** A control that takes typed text, where the page's keys must not act. */
+export function isTextEntry(element: Element | null): boolean {
+  if (!(element instanceof HTMLElement)) return false;
+  if (element.isContentEditable || element instanceof HTMLTextAreaElement || element instanceof HTMLSelectElement) {
+    return true;
+  }
+  return element instanceof HTMLInputElement && !NOT_TEXT_INPUTS.includes(element.type);
+}

@@ -1,0 +1,28 @@
+// An in-memory keychain by service and account; it can be made locked, so that every call fails.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "desktop/keychain.h"
+
+namespace quillmar::testing {
+
+class FakeKeychain final : public desktop::Keychain {
+ public:
+  Result<std::optional<std::string>> get(const std::string& service,
+                                         const std::string& account) override;
+  Status set(const std::string& service, const std::string& account,
+             const std::string& secret) override;
+  Status remove(const std::string& service, const std::string& account) override;
+  bool fail = false;
+
+ private:
+  std::mutex keychain_mutex_;  // guards items_
+  std::map<std::pair<std::string, std::string>, std::string> items_;
+};
+
+}  // namespace quillmar::testing

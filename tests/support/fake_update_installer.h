@@ -1,0 +1,17 @@
+// An updater that never finds an update.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "desktop/update_installer.h"
+
+namespace quillmar::testing {
+
+class FakeUpdateInstaller final : public desktop::UpdateInstaller {
+ public:
+  Result<std::optional<desktop::AvailableUpdate>> check(const std::string& endpoint) override;
+  Status install(const desktop::AvailableUpdate& update) override;
+};
+
+}  // namespace quillmar::testing
