@@ -17,6 +17,7 @@
 #include "desktop/qt/qt_clipboard.h"
 #include "desktop/qt/qt_monitors.h"
 #include "desktop/qt/qt_tray.h"
+#include "desktop/qt/secret_service_keychain.h"
 #include "desktop/qt/unavailable_services.h"
 #include "desktop/qt/x11/x11_global_shortcuts.h"
 #include "desktop/qt/xdg_opener.h"
@@ -115,7 +116,7 @@ class QtDesktop final : public Shell, public App {
   X11GlobalShortcuts shortcuts_{main_};
   QtClipboard clipboard_;
   XdgOpener opener_;
-  UnavailableKeychain keychain_;
+  SecretServiceKeychain keychain_;
   UnavailableHttpClient http_;
   UnavailableUpdateInstaller updater_;
 

@@ -2,16 +2,6 @@
 
 namespace quillmar::desktop::qt {
 
-Result<std::optional<std::string>> UnavailableKeychain::get(const std::string&, const std::string&) {
-  return error("the keychain is not available yet");
-}
-Status UnavailableKeychain::set(const std::string&, const std::string&, const std::string&) {
-  return error("the keychain is not available yet");
-}
-Status UnavailableKeychain::remove(const std::string&, const std::string&) {
-  return error("the keychain is not available yet");
-}
-
 Result<HttpResponse> UnavailableHttpClient::send(const HttpRequest&) {
   return error("HTTPS requests are not available yet");
 }

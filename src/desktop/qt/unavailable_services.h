@@ -3,19 +3,9 @@
 #pragma once
 
 #include "desktop/http_client.h"
-#include "desktop/keychain.h"
 #include "desktop/update_installer.h"
 
 namespace quillmar::desktop::qt {
-
-class UnavailableKeychain final : public Keychain {
- public:
-  Result<std::optional<std::string>> get(const std::string& service,
-                                         const std::string& account) override;
-  Status set(const std::string& service, const std::string& account,
-             const std::string& secret) override;
-  Status remove(const std::string& service, const std::string& account) override;
-};
 
 class UnavailableHttpClient final : public HttpClient {
  public:
