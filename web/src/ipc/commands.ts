@@ -1,8 +1,6 @@
 // One typed function per backend command, with the reader of its reply: the rest of the
 // interface never spells a command name. Grouped by the backend area that answers them.
 import type { RollMode } from '../roll';
-import type { LastCustom } from '../stores/builder';
-import type { Favorite } from '../stores/favorites';
 import { invoke, invokeBytes } from './index';
 import { isRecord } from './shapes';
 
@@ -145,6 +143,24 @@ export async function loadTrayImage(): Promise<ArrayBuffer> {
 }
 
 // --- Favourites and the builder ----------------------------------------------------------------
+
+/** One favourite as the backend stores it. */
+export interface Favorite {
+  id: string;
+  name: string;
+  expression: string;
+  mode: RollMode;
+  damage?: string;
+  critical?: string;
+  shortcut?: string;
+}
+
+/** The last roll made on the builder page. */
+export interface LastCustom {
+  name: string;
+  expression: string;
+  mode: RollMode;
+}
 
 /** Replaces the stored list; replies the ids of favourites whose shortcut is not registered. */
 export function saveFavorites(favorites: readonly Favorite[]): Promise<unknown> {

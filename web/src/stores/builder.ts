@@ -1,16 +1,12 @@
 import { defineStore } from 'pinia';
 import { computed, ref } from 'vue';
-import { saveLastCustom } from '../ipc/commands';
+import { saveLastCustom, type LastCustom } from '../ipc/commands';
 import { stepDieText, stepModifierText, summarize, type DieFaces, type EditResult } from '../notation';
 import type { RollAction } from '../roll';
 import type { Favorite } from './favorites';
 import { isRecord, isRollMode, type RollMode } from './readers';
 
-export interface LastCustom {
-  name: string;
-  expression: string;
-  mode: RollMode;
-}
+export type { LastCustom };
 
 export type AddReturn = null | 'cancelled' | { saved: string };
 

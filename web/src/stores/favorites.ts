@@ -1,17 +1,9 @@
 import { defineStore } from 'pinia';
 import { ref } from 'vue';
-import { saveFavorites } from '../ipc/commands';
-import { isRecord, isRollMode, isTextList, type RollMode } from './readers';
+import { saveFavorites, type Favorite } from '../ipc/commands';
+import { isRecord, isRollMode, isTextList } from './readers';
 
-export interface Favorite {
-  id: string;
-  name: string;
-  expression: string;
-  mode: RollMode;
-  damage?: string;
-  critical?: string;
-  shortcut?: string;
-}
+export type { Favorite };
 
 /** A favourite as the form makes it, before the store gives it an id. */
 export type NewFavorite = Omit<Favorite, 'id'>;
