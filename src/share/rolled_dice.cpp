@@ -9,8 +9,7 @@ namespace quillmar::share {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> rolled_dice_keys{"label", "expression", "mode",
-                                                           "values"};
+constexpr std::array<std::string_view, 4> rolled_dice_keys{"label", "expression", "mode", "values"};
 
 }  // namespace
 

@@ -3,11 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "base/result.h"
 #include "persist/roll_mode.h"
@@ -15,8 +14,8 @@
 namespace quillmar::share {
 
 struct RolledDice {
-  std::string label;                  // may be empty
-  std::string expression;             // as the user wrote it
+  std::string label;       // may be empty
+  std::string expression;  // as the user wrote it
   persist::RollMode mode = persist::RollMode::Normal;
   std::vector<std::uint32_t> values;  // every die in draw order, dropped and subtracted ones too
 

@@ -29,7 +29,8 @@ struct SharedDie {
 
 struct SharedRoll {
   std::vector<links::RollTerm> terms;
-  persist::RollMode mode = persist::RollMode::Normal;  // the mode applied: normal unless a plain d20
+  persist::RollMode mode =
+      persist::RollMode::Normal;  // the mode applied: normal unless a plain d20
   std::vector<SharedDie> dice;
   std::int64_t modifier = 0;  // the constants' sum
   std::int64_t total = 0;     // modifier plus the kept dice, subtracted ones negated
