@@ -5,7 +5,7 @@ QUILLMAR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 DEBIAN_PACKAGES=(
   # build
-  git cmake ninja-build g++ clang-14 libclang-rt-14-dev pkg-config
+  git cmake ninja-build g++ clang-14 libclang-rt-14-dev clang-format-14 pkg-config
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev
   libx11-dev libxcb1-dev libsecret-1-0 libsecret-1-dev libbrotli-dev brotli
   nlohmann-json3-dev libicu-dev libsodium-dev libssl-dev libcurl4-openssl-dev
@@ -133,4 +133,11 @@ start_virtual_display() {
   trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
     --transparent false >/dev/null 2>&1 &
   TRAYER_PID=$!
+}
+
+# Every C++ source as the repository's .clang-format writes it; prints the files that differ.
+check_cpp_format() {
+  local files
+  mapfile -t files < <(git -C "$QUILLMAR_ROOT" ls-files '*.cpp' '*.h' '*.c')
+  (cd "$QUILLMAR_ROOT" && clang-format-14 --dry-run --Werror "${files[@]}")
 }

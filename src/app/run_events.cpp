@@ -18,13 +18,11 @@ void handle_run_event(desktop::App& app, const desktop::RunEvent& event) {
     case desktop::RunEvent::Kind::Exit:
       // The chat delivery thread is stopped here once sharing exists.
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
-void handle_second_instance(desktop::App& app, std::vector<std::string> args,
-                            std::string /*cwd*/) {
+void handle_second_instance(desktop::App& app, std::vector<std::string> args, std::string /*cwd*/) {
   std::vector<std::string> words;
   if (!args.empty()) words = links::repaired_arguments({args.begin() + 1, args.end()});
   auto request = links::link_from_arguments(words);
