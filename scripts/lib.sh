@@ -14,7 +14,7 @@ DEBIAN_PACKAGES=(
   # tests: GoogleTest, a virtual display with a tray host, the keyring, a browser
   libgtest-dev libgmock-dev libcpp-httplib-dev minisign
   xvfb xauth libgl1-mesa-dri trayer xdotool x11-utils x11-xserver-utils xclip imagemagick
-  xcompmgr dbus gnome-keyring libsecret-tools chromium
+  xcompmgr dbus gnome-keyring libsecret-tools openssl chromium
 )
 
 as_root() {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program's end-to-end suites under Xvfb. The program is $QUILLMAR_BIN, else
-# build/default/quillmar. Needs Xvfb, trayer, xdotool, x11-utils, xclip and imagemagick.
+# build/default/quillmar. Needs Xvfb, trayer, xdotool, x11-utils, xclip and imagemagick; the sharing
+# suite also dbus, gnome-keyring, libsecret-tools (secret-tool) and openssl.
 set -euo pipefail
 cd "$(dirname "$0")"
 source ../../../scripts/lib.sh

@@ -12,6 +12,7 @@ import { promisify } from 'node:util';
 
 const run = promisify(execFile);
 const repo = fileURLToPath(new URL('../../../../', import.meta.url));
+const privateSessionScript = fileURLToPath(new URL('./private_session.sh', import.meta.url));
 
 /** The program under test: $QUILLMAR_BIN, else the default build's. */
 export const PROGRAM = process.env.QUILLMAR_BIN ?? join(repo, 'build/default/quillmar');
@@ -65,8 +66,10 @@ function startXvfb(screen) {
 
 /** A launched program: its process, what it printed and how it ended. */
 export class Launch {
-  constructor(child) {
+  /** `group`: the child leads a process group of its own, which is stopped as a whole. */
+  constructor(child, { group = false } = {}) {
     this.child = child;
+    this.group = group;
     this.stdout = '';
     this.stderr = '';
     child.stdout.on('data', (chunk) => (this.stdout += chunk));
@@ -93,15 +96,55 @@ export class Launch {
       clearTimeout(timer);
     }
   }
+  #signal(name) {
+    if (this.group) {
+      try {
+        process.kill(-this.child.pid, name);
+      } catch {
+        // The group has ended already.
+      }
+    } else {
+      this.child.kill(name);
+    }
+  }
   async stop() {
-    if (!this.running) return;
-    this.child.kill('SIGTERM');
+    if (!this.running) {
+      // The program has ended; what it left in its group (bus, keyring) goes too.
+      if (this.group) this.#signal('SIGTERM');
+      return;
+    }
+    this.#signal('SIGTERM');
     try {
       await this.exit(5_000);
     } catch {
-      this.child.kill('SIGKILL');
+      this.#signal('SIGKILL');
       await this.exited;
     }
+  }
+}
+
+/** The private session bus of a launch, with its unlocked keyring. */
+export class PrivateSession {
+  constructor(dir, env) {
+    this.dir = dir;
+    this.env = env;
+  }
+  /** The bus's address, once the keyring is on it and the program is starting. */
+  async address() {
+    const file = join(this.dir, 'bus-address');
+    return waitFor('the private session bus', async () => existsSync(file) && (await readFile(file, 'utf8')).trim());
+  }
+  /** Runs a client of this bus (secret-tool, dbus-send); resolves with its standard output. */
+  async run([command, ...args]) {
+    const env = { ...this.env, DBUS_SESSION_BUS_ADDRESS: await this.address() };
+    delete env.DISPLAY;  // nothing here may prompt on the test's display
+    const { stdout } = await run(command, args, { env });
+    return stdout;
+  }
+  /** What the keyring daemon printed. */
+  async log() {
+    const file = join(this.dir, 'keyring.log');
+    return existsSync(file) ? readFile(file, 'utf8') : '';
   }
 }
 
@@ -170,14 +213,30 @@ export class Desktop {
     }
   }
 
-  /** Launches the program; `devtools` gives it a debugging port (its number is returned on the launch). */
-  async launch({ args = [], env = {}, devtools = true } = {}) {
+  /**
+   * Launches the program; `devtools` gives it a debugging port (its number is returned on the
+   * launch). With `privateSession` it runs inside a session bus of its own with an unlocked
+   * gnome-keyring (kept under this desktop's HOME), reachable as `launch.session`.
+   */
+  async launch({ args = [], env = {}, devtools = true, privateSession = false } = {}) {
     const port = devtools ? await freePort() : undefined;
     const extra = { ...env };
     if (port) extra.QUILLMAR_TEST_DEVTOOLS_PORT = String(port);
-    const child = spawn(PROGRAM, args, { env: this.env(extra), stdio: ['ignore', 'pipe', 'pipe'] });
-    const launch = new Launch(child);
+    const environment = this.env(extra);
+    let child;
+    let session;
+    if (privateSession) {
+      const dir = join(this.root, `session-${this.launches.length + 1}`);
+      await mkdir(dir);
+      session = new PrivateSession(dir, environment);
+      child = spawn('dbus-run-session', ['--', privateSessionScript, dir, PROGRAM, ...args],
+                    { env: environment, stdio: ['ignore', 'pipe', 'pipe'], detached: true });
+    } else {
+      child = spawn(PROGRAM, args, { env: environment, stdio: ['ignore', 'pipe', 'pipe'] });
+    }
+    const launch = new Launch(child, { group: privateSession });
     launch.port = port;
+    launch.session = session;
     this.launches.push(launch);
     return launch;
   }

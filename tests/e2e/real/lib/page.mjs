@@ -21,6 +21,11 @@ export async function connectPage(launch) {
   return page;
 }
 
+/** Keys for Page.key. */
+export const ENTER = { key: 'Enter', code: 'Enter', keyCode: 13, text: '\r' };
+export const ESCAPE = { key: 'Escape', code: 'Escape', keyCode: 27 };
+export const TAB = { key: 'Tab', code: 'Tab', keyCode: 9 };
+
 export class Page {
   constructor(client) {
     this.client = client;
@@ -41,6 +46,36 @@ export class Page {
       throw new Error(exceptionDetails.exception?.description ?? exceptionDetails.text);
     }
     return result.value;
+  }
+
+  /** Clicks the button named `name` (its label, else its text) on the page shown. */
+  press(name) {
+    return this.evaluate(`(() => {
+      const wanted = ${JSON.stringify(name)};
+      const control = [...document.querySelectorAll('button')].find(
+        (b) => (b.getAttribute('aria-label') ?? b.textContent.trim()) === wanted);
+      if (!control) throw new Error('no control ' + wanted);
+      control.click();
+    })()`);
+  }
+
+  /** Types `text` into the field whose label starts with `label`, replacing its text, as a keyboard would. */
+  async type(label, text) {
+    await this.evaluate(`(() => {
+      const field = [...document.querySelectorAll('label')].find((l) => l.textContent.trim().startsWith(${JSON.stringify(label)}))?.control;
+      if (!field) throw new Error('no field ' + ${JSON.stringify(label)});
+      field.focus();
+      field.select();
+    })()`);
+    await this.client.Input.insertText({ text });
+  }
+
+  /** A key press; one with `text` also types it, as Enter must to submit a form. */
+  async key({ key: name, code, keyCode, modifiers = 0, text }) {
+    const down = text === undefined ? { type: 'rawKeyDown' } : { type: 'keyDown', text, unmodifiedText: text };
+    for (const event of [down, { type: 'keyUp' }]) {
+      await this.client.Input.dispatchKeyEvent({ ...event, key: name, code, windowsVirtualKeyCode: keyCode, modifiers });
+    }
   }
 
   /**
