@@ -12,10 +12,6 @@ Status UnavailableKeychain::remove(const std::string&, const std::string&) {
   return error("the keychain is not available yet");
 }
 
-Result<HttpResponse> UnavailableHttpClient::send(const HttpRequest&) {
-  return error("HTTPS requests are not available yet");
-}
-
 Result<std::optional<AvailableUpdate>> UnavailableUpdateInstaller::check(const std::string&) {
   return error("updates are not available yet");
 }

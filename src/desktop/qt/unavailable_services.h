@@ -2,7 +2,6 @@
 // worked.
 #pragma once
 
-#include "desktop/http_client.h"
 #include "desktop/keychain.h"
 #include "desktop/update_installer.h"
 
@@ -15,11 +14,6 @@ class UnavailableKeychain final : public Keychain {
   Status set(const std::string& service, const std::string& account,
              const std::string& secret) override;
   Status remove(const std::string& service, const std::string& account) override;
-};
-
-class UnavailableHttpClient final : public HttpClient {
- public:
-  Result<HttpResponse> send(const HttpRequest& request) override;
 };
 
 class UnavailableUpdateInstaller final : public UpdateInstaller {
