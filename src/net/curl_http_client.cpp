@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <string_view>
 #include <utility>
 
@@ -285,7 +284,10 @@ Result<desktop::HttpResponse> CurlHttpClient::send(const desktop::HttpRequest& r
     }
     has_user_agent = has_user_agent || same_letters(name, "User-Agent");
     // "Name;" is curl's way to send a header with an empty value.
-    if (!append(headers, value.empty() ? name + ";" : name + ": " + value)) {
+    std::string line = name;
+    line += value.empty() ? ";" : ": ";
+    line += value;
+    if (!append(headers, line)) {
       return error("the HTTPS client could not be set up");
     }
   }

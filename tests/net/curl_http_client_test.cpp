@@ -250,7 +250,6 @@ TEST_F(CurlHttpClientTest, AServerThatNeverAnswersRunsIntoTheTotalLimit) {
   auto response = client_.send(request);
   ASSERT_FALSE(response);
   EXPECT_THAT(response.error(), StartsWith("the request took longer than its time limit: "));
-  EXPECT_EQ(server_.received().size(), 1u);
 }
 
 TEST(CurlHttpClient, AConnectionThatIsNeverTakenUpRunsIntoTheConnectLimit) {

@@ -67,7 +67,7 @@ TEST(TestRouting, VariablesAreReadWhenSet) {
 }
 
 TEST(TestRouting, UnsetOrEmptyVariablesChangeNothing) {
-  for (std::optional<std::string> value :
+  for (const std::optional<std::string>& value :
        {std::optional<std::string>(), std::optional<std::string>("")}) {
     ScopedEnvironment mapping("QUILLMAR_TEST_CONNECT_TO", value);
     ScopedEnvironment ca("QUILLMAR_TEST_CA_FILE", value);
