@@ -12,7 +12,7 @@ DEBIAN_PACKAGES=(
   # desktop integration: opening links, the URL-scheme handler
   xdg-utils desktop-file-utils
   # tests: GoogleTest, a virtual display with a tray host, the keyring, a browser
-  libgtest-dev libgmock-dev libcpp-httplib-dev minisign
+  libgtest-dev libgmock-dev libcpp-httplib-dev openssl minisign
   xvfb xauth libgl1-mesa-dri trayer xdotool x11-utils x11-xserver-utils xclip imagemagick
   xcompmgr dbus gnome-keyring libsecret-tools openssl chromium
 )

@@ -24,6 +24,7 @@
 #include "desktop/shell.h"
 #include "desktop/system_clock.h"
 #include "desktop/thread_pool_runtime.h"
+#include "net/curl_http_client.h"
 
 class QApplication;
 class QWebEngineProfile;
@@ -117,7 +118,8 @@ class QtDesktop final : public Shell, public App {
   QtClipboard clipboard_;
   XdgOpener opener_;
   SecretServiceKeychain keychain_;
-  UnavailableHttpClient http_;
+  // The test variables are read here, once.
+  net::CurlHttpClient http_{net::test_routing_from_environment()};
   UnavailableUpdateInstaller updater_;
 
   std::unique_ptr<SingleInstance> single_instance_;
