@@ -15,3 +15,11 @@ const header = readFileSync(join(dirname(PROGRAM), 'generated/build_settings.h')
 export const WEB_SITE = setting(header, 'web_site');
 export const PARTNER_SITE = setting(header, 'partner_site');
 export const VERSION = setting(header, 'version');
+export const IDENTIFIER = setting(header, 'identifier');
+
+/** The two hosts a webhook link may name. */
+export const WEBHOOK_HOSTS = (() => {
+  const match = header.match(/webhook_hosts = \{\s*"([^"]*)",\s*"([^"]*)"\s*\}/);
+  if (!match) throw new Error('no webhook_hosts in the generated build settings');
+  return [match[1], match[2]];
+})();
