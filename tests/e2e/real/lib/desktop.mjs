@@ -296,6 +296,18 @@ export class Desktop {
     await this.x(['convert', whole, '-crop', `${width}x${height}+${x}+${y}`, file]);
   }
 
+  /** Like shootWindow, once two pictures in a row show the same pixels: the window has finished drawing. */
+  async shootSettled(windowId, file) {
+    let previous = null;
+    await waitFor('the window to finish drawing', async () => {
+      await this.shootWindow(windowId, file);
+      const signature = await this.x(['identify', '-format', '%#', file]);
+      const same = signature !== false && signature === previous;
+      previous = signature;
+      return same;
+    });
+  }
+
   /** Mean brightness (0 to 1) of what the screen shows inside window `windowId`. */
   async brightness(windowId) {
     const { x, y, width, height } = await this.windowGeometry(windowId);
