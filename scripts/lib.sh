@@ -5,14 +5,14 @@ QUILLMAR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 DEBIAN_PACKAGES=(
   # build
-  git cmake ninja-build g++ clang-14 libclang-rt-14-dev pkg-config
+  git cmake ninja-build g++ clang-14 libclang-rt-14-dev clang-format-14 pkg-config
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev
   libx11-dev libxcb1-dev libsecret-1-0 libsecret-1-dev libbrotli-dev brotli
   nlohmann-json3-dev libicu-dev libsodium-dev libssl-dev libcurl4-openssl-dev
   # desktop integration: opening links, the URL-scheme handler
   xdg-utils desktop-file-utils
   # tests: GoogleTest, a virtual display with a tray host, the keyring, a browser
-  libgtest-dev libgmock-dev libcpp-httplib-dev minisign
+  libgtest-dev libgmock-dev libcpp-httplib-dev openssl minisign
   xvfb xauth libgl1-mesa-dri trayer xdotool x11-utils x11-xserver-utils xclip imagemagick
   xcompmgr dbus gnome-keyring libsecret-tools chromium
 )
@@ -133,4 +133,11 @@ start_virtual_display() {
   trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
     --transparent false >/dev/null 2>&1 &
   TRAYER_PID=$!
+}
+
+# Every C++ source as the repository's .clang-format writes it; prints the files that differ.
+check_cpp_format() {
+  local files
+  mapfile -t files < <(git -C "$QUILLMAR_ROOT" ls-files '*.cpp' '*.h' '*.c')
+  (cd "$QUILLMAR_ROOT" && clang-format-14 --dry-run --Werror "${files[@]}")
 }

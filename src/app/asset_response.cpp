@@ -91,8 +91,8 @@ std::string mime_type_for(std::string_view path) {
 }
 
 std::string with_security_policy(std::string_view html, std::string_view policy) {
-  std::string tag = R"(<meta http-equiv="Content-Security-Policy" content=")" +
-                    html_attribute(policy) + R"(">)";
+  std::string tag =
+      R"(<meta http-equiv="Content-Security-Policy" content=")" + html_attribute(policy) + R"(">)";
   std::size_t at = head_content_start(html);
   if (at == std::string::npos) at = doctype_end(html);
   std::string out;

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "desktop/command.h"
 #include "base/result.h"
+#include "desktop/command.h"
 #include "json/strict_json.h"
 
 namespace quillmar::app {
@@ -54,7 +54,8 @@ Result<T> arg(const desktop::CommandRequest& request, std::string_view key) {
 
 // An optional argument: absent or null reads as none.
 template <class T>
-Result<std::optional<T>> optional_arg(const desktop::CommandRequest& request, std::string_view key) {
+Result<std::optional<T>> optional_arg(const desktop::CommandRequest& request,
+                                      std::string_view key) {
   const auto& args = request.args();
   auto it = args.find(key);
   if (it == args.end() || it->is_null()) return std::optional<T>{};

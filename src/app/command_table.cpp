@@ -47,8 +47,7 @@ constexpr std::array commands{
                    if (!report) return Reply::error(report.error());
                    return perf_report(r.app(), *report);
                  }},
-    CommandEntry{"load_state", false,
-                 [](const CommandRequest& r) { return load_state(r.app()); }},
+    CommandEntry{"load_state", false, [](const CommandRequest& r) { return load_state(r.app()); }},
     CommandEntry{"save_shortcut", false,
                  [](const CommandRequest& r) {
                    auto shortcut = arg<std::string>(r, "shortcut");
@@ -133,8 +132,8 @@ constexpr std::array commands{
                    if (!open) return Reply::error(open.error());
                    auto kind = optional_arg<shell::picker::PickerKind>(r, "kind");
                    if (!kind) return Reply::error(kind.error());
-                   shell::picker::set_picker_open(
-                       r.app(), *open, kind->value_or(shell::picker::PickerKind::File));
+                   shell::picker::set_picker_open(r.app(), *open,
+                                                  kind->value_or(shell::picker::PickerKind::File));
                    return Reply::null();
                  }},
     CommandEntry{"take_pending_roll", false,
@@ -149,15 +148,16 @@ constexpr std::array commands{
                  }},
     CommandEntry{"shortcut_status", false,
                  [](const CommandRequest& r) { return shell::shortcut::shortcut_status(r.app()); }},
-    CommandEntry{"check_favorite_shortcut", false,
-                 [](const CommandRequest& r) {
-                   auto id = arg<std::string>(r, "id");
-                   if (!id) return Reply::error(id.error());
-                   auto accelerator = arg<std::string>(r, "accelerator");
-                   if (!accelerator) return Reply::error(accelerator.error());
-                   return Reply::json(shell::shortcut::write_shortcut_status_json(
-                       shell::favorite_shortcuts::check_favorite_shortcut(r.app(), *id, *accelerator)));
-                 }},
+    CommandEntry{
+        "check_favorite_shortcut", false,
+        [](const CommandRequest& r) {
+          auto id = arg<std::string>(r, "id");
+          if (!id) return Reply::error(id.error());
+          auto accelerator = arg<std::string>(r, "accelerator");
+          if (!accelerator) return Reply::error(accelerator.error());
+          return Reply::json(shell::shortcut::write_shortcut_status_json(
+              shell::favorite_shortcuts::check_favorite_shortcut(r.app(), *id, *accelerator)));
+        }},
     CommandEntry{"discord_status", false,
                  [](const CommandRequest& r) {
                    return share::discord_status(share::sharing_state(r.app()));

@@ -13,7 +13,8 @@ desktop::Reply load_state(desktop::App& app) {
   // One lock at a time, never together with PersistLock.
   state.unavailable_shortcuts =
       app.state<shell::favorite_shortcuts::FavoriteShortcuts>().lock()->unavailable;
-  state.recovered = persist::take_startup_recovered(app.state<persist::StartupRecovered>(), state.recovered);
+  state.recovered =
+      persist::take_startup_recovered(app.state<persist::StartupRecovered>(), state.recovered);
   return desktop::Reply::json(persist::loaded_state_json(state).dump(
       -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }

@@ -26,10 +26,9 @@ Reply set_listening(const PageServiceRequest& r, bool listening) {
 }
 
 constexpr std::array services{
-    PageServiceEntry{names::app_version,
-                     [](const PageServiceRequest& r) {
-                       return Reply::json_value(r.app.context().version);
-                     }},
+    PageServiceEntry{
+        names::app_version,
+        [](const PageServiceRequest& r) { return Reply::json_value(r.app.context().version); }},
     PageServiceEntry{names::clipboard_write_text,
                      [](const PageServiceRequest& r) {
                        if (!r.services.clipboard) {

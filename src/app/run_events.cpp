@@ -22,13 +22,11 @@ void handle_run_event(desktop::App& app, const desktop::RunEvent& event) {
       // hook registered sharing there is nothing to stop.
       if (auto* sharing = app.try_state<share::Sharing>()) share::stop_share_worker(*sharing->shared);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
-void handle_second_instance(desktop::App& app, std::vector<std::string> args,
-                            std::string /*cwd*/) {
+void handle_second_instance(desktop::App& app, std::vector<std::string> args, std::string /*cwd*/) {
   std::vector<std::string> words;
   if (!args.empty()) words = links::repaired_arguments({args.begin() + 1, args.end()});
   auto request = links::link_from_arguments(words);

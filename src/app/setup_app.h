@@ -1,8 +1,8 @@
 // The start-up hook: turns the built application into the running tray program.
 #pragma once
 
-#include "desktop/app.h"
 #include "base/result.h"
+#include "desktop/app.h"
 #include "shell/updates/updater_config.h"
 
 namespace quillmar::app {

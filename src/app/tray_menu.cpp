@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/exit_app.h"
-#include "tray_icon_png.h"
 #include "shell/popover/popover_placement.h"
 #include "shell/popover/show_popover.h"
 #include "shell/popover/tray_icon_events.h"
+#include "tray_icon_png.h"
 
 namespace quillmar::app {
 
@@ -41,7 +41,8 @@ void handle_tray_menu_event(desktop::App& app, const std::string& item_id) {
 
 void navigate_to(desktop::App& app, std::string_view page) {
   (void)shell::popover::show_popover(app);
-  (void)app.emit(shell::popover::popover_label, "navigate", nlohmann::json(std::string(page)).dump());
+  (void)app.emit(shell::popover::popover_label, "navigate",
+                 nlohmann::json(std::string(page)).dump());
 }
 
 }  // namespace quillmar::app

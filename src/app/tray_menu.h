@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "desktop/app.h"
 #include "base/result.h"
+#include "desktop/app.h"
 #include "desktop/tray.h"
 
 namespace quillmar::app {

@@ -12,15 +12,15 @@ using namespace std::string_view_literals;
 
 // Letters, digits, F1 to F12, the named keys, the arrows and five punctuation keys.
 constexpr std::array all_key_names{
-    "A"sv,     "B"sv,     "C"sv,         "D"sv,      "E"sv,    "F"sv,      "G"sv,        "H"sv,
-    "I"sv,     "J"sv,     "K"sv,         "L"sv,      "M"sv,    "N"sv,      "O"sv,        "P"sv,
-    "Q"sv,     "R"sv,     "S"sv,         "T"sv,      "U"sv,    "V"sv,      "W"sv,        "X"sv,
-    "Y"sv,     "Z"sv,     "0"sv,         "1"sv,      "2"sv,    "3"sv,      "4"sv,        "5"sv,
-    "6"sv,     "7"sv,     "8"sv,         "9"sv,      "F1"sv,   "F2"sv,     "F3"sv,       "F4"sv,
-    "F5"sv,    "F6"sv,    "F7"sv,        "F8"sv,     "F9"sv,   "F10"sv,    "F11"sv,      "F12"sv,
-    "Space"sv, "Enter"sv, "Tab"sv,       "Backspace"sv, "Delete"sv, "Home"sv, "End"sv,   "PageUp"sv,
-    "PageDown"sv, "Up"sv, "Down"sv,      "Left"sv,   "Right"sv, "-"sv,     "="sv,        ","sv,
-    "."sv,     "/"sv,
+    "A"sv,        "B"sv,     "C"sv,    "D"sv,         "E"sv,      "F"sv,    "G"sv,   "H"sv,
+    "I"sv,        "J"sv,     "K"sv,    "L"sv,         "M"sv,      "N"sv,    "O"sv,   "P"sv,
+    "Q"sv,        "R"sv,     "S"sv,    "T"sv,         "U"sv,      "V"sv,    "W"sv,   "X"sv,
+    "Y"sv,        "Z"sv,     "0"sv,    "1"sv,         "2"sv,      "3"sv,    "4"sv,   "5"sv,
+    "6"sv,        "7"sv,     "8"sv,    "9"sv,         "F1"sv,     "F2"sv,   "F3"sv,  "F4"sv,
+    "F5"sv,       "F6"sv,    "F7"sv,   "F8"sv,        "F9"sv,     "F10"sv,  "F11"sv, "F12"sv,
+    "Space"sv,    "Enter"sv, "Tab"sv,  "Backspace"sv, "Delete"sv, "Home"sv, "End"sv, "PageUp"sv,
+    "PageDown"sv, "Up"sv,    "Down"sv, "Left"sv,      "Right"sv,  "-"sv,    "="sv,   ","sv,
+    "."sv,        "/"sv,
 };
 
 struct ModifierName {

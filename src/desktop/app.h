@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
+#include "base/state_registry.h"
 #include "desktop/app_context.h"
 #include "desktop/clipboard.h"
 #include "desktop/clock.h"
@@ -15,8 +17,6 @@
 #include "desktop/keychain.h"
 #include "desktop/monitors.h"
 #include "desktop/opener.h"
-#include "base/result.h"
-#include "base/state_registry.h"
 #include "desktop/task_runtime.h"
 #include "desktop/tray.h"
 #include "desktop/update_installer.h"

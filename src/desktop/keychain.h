@@ -1,4 +1,5 @@
-// The platform's secret store: one generic password per (service, account). Callable from any thread.
+// The platform's secret store: one generic password per (service, account). Callable from any
+// thread.
 #pragma once
 
 #include <optional>

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "desktop/geometry.h"
 #include "base/result.h"
+#include "desktop/geometry.h"
 
 namespace quillmar::desktop {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "desktop/app.h"
 #include "desktop/app_context.h"
 #include "desktop/command.h"
 #include "desktop/page_service.h"
-#include "base/result.h"
 #include "desktop/run_event.h"
 #include "desktop/window.h"
 

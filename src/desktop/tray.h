@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "desktop/geometry.h"
 #include "base/result.h"
+#include "desktop/geometry.h"
 
 namespace quillmar::desktop {
 

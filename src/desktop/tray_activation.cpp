@@ -16,11 +16,9 @@ TrayActivationResponse respond_to_activation(TrayActivation activation, bool men
     case TrayActivation::DoubleClick:
       if (menu_on_left_click) return {{}, true};
       return click(MouseButton::Left);
-    case TrayActivation::MiddleClick:
-      return click(MouseButton::Middle);
+    case TrayActivation::MiddleClick: return click(MouseButton::Middle);
     case TrayActivation::Context:
-    case TrayActivation::Unknown:
-      break;
+    case TrayActivation::Unknown: break;
   }
   return {};
 }

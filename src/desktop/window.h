@@ -1,4 +1,5 @@
-// The popover window. Operations may be called from any thread; the shell runs them on the main one.
+// The popover window. Operations may be called from any thread; the shell runs them on the main
+// one.
 #pragma once
 
 #include <string>
@@ -21,7 +22,7 @@ class Window {
   virtual Result<bool> is_visible() = 0;
   virtual Result<bool> is_focused() = 0;
   virtual Status set_focus() = 0;
-  virtual Status set_position(double x, double y) = 0;  // physical pixels
+  virtual Status set_position(double x, double y) = 0;       // physical pixels
   virtual Status set_size(double width, double height) = 0;  // physical pixels
   virtual Status set_logical_size(double width, double height) = 0;
   // Top-left corner in logical pixels, fractions kept. The default converts with the window's

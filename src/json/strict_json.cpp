@@ -16,19 +16,17 @@ Result<nlohmann::json> parse(std::string_view text, RepeatedKeys repeated) {
   auto watch = [&](int /*depth*/, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
     using Event = nlohmann::json::parse_event_t;
     switch (event) {
-      case Event::object_start:
-        open_objects.emplace_back();
-        break;
+      case Event::object_start: open_objects.emplace_back(); break;
       case Event::object_end:
         if (!open_objects.empty()) open_objects.pop_back();
         break;
       case Event::key:
-        if (!open_objects.empty() && !open_objects.back().insert(parsed.get<std::string>()).second) {
+        if (!open_objects.empty() &&
+            !open_objects.back().insert(parsed.get<std::string>()).second) {
           repeated_key = true;
         }
         break;
-      default:
-        break;
+      default: break;
     }
     return true;
   };
@@ -46,7 +44,8 @@ Result<nlohmann::json> parse(std::string_view text, RepeatedKeys repeated) {
 std::string describe_type(const nlohmann::json& value) {
   switch (value.type()) {
     case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return value.get<bool>() ? "boolean `true`" : "boolean `false`";
+    case nlohmann::json::value_t::boolean:
+      return value.get<bool>() ? "boolean `true`" : "boolean `false`";
     case nlohmann::json::value_t::number_integer:
     case nlohmann::json::value_t::number_unsigned: return "integer `" + value.dump() + "`";
     case nlohmann::json::value_t::number_float: return "floating point `" + value.dump() + "`";

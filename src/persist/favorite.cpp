@@ -9,8 +9,8 @@ namespace quillmar::persist {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> favorite_keys{
-    "id", "name", "expression", "mode", "damage", "critical", "shortcut"};
+constexpr std::array<std::string_view, 7> favorite_keys{"id",     "name",     "expression", "mode",
+                                                        "damage", "critical", "shortcut"};
 
 }  // namespace
 
@@ -18,12 +18,11 @@ Result<Favorite> read_value(const nlohmann::json& value, std::type_identity<Favo
   auto fields = RecordFields::of(value, "struct Favorite", favorite_keys, 4);
   if (!fields) return error(fields.error());
   Favorite favorite;
-  for (Status read : {read_field(*fields, 0, favorite.id), read_field(*fields, 1, favorite.name),
-                      read_field(*fields, 2, favorite.expression),
-                      read_field(*fields, 3, favorite.mode),
-                      read_field(*fields, 4, favorite.damage),
-                      read_field(*fields, 5, favorite.critical),
-                      read_field(*fields, 6, favorite.shortcut)}) {
+  for (Status read :
+       {read_field(*fields, 0, favorite.id), read_field(*fields, 1, favorite.name),
+        read_field(*fields, 2, favorite.expression), read_field(*fields, 3, favorite.mode),
+        read_field(*fields, 4, favorite.damage), read_field(*fields, 5, favorite.critical),
+        read_field(*fields, 6, favorite.shortcut)}) {
     if (!read) return error(read.error());
   }
   return favorite;

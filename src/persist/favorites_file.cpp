@@ -54,9 +54,8 @@ DecodedFavorites decode_favorites_file(std::string_view bytes) {
       if (!element.is_object()) return {};
       element["id"] = "fav-" + std::to_string(++position);
     }
-    auto favorites =
-        parse_favorites(nlohmann::json{{"schemaVersion", current_favorites_version},
-                                       {"favorites", std::move(value)}});
+    auto favorites = parse_favorites(nlohmann::json{{"schemaVersion", current_favorites_version},
+                                                    {"favorites", std::move(value)}});
     if (!favorites) return {};
     return {Outcome::Legacy, std::move(favorites.value())};
   }
@@ -74,8 +73,7 @@ LoadedFavorites load_favorites(const std::filesystem::path& dir) {
     case DecodedFavorites::Outcome::Legacy:
       (void)write_favorites(dir, decoded.favorites);  // the converted list serves this run anyway
       return {std::move(decoded.favorites), LoadStatus::Migrated};
-    case DecodedFavorites::Outcome::Unusable:
-      break;
+    case DecodedFavorites::Outcome::Unusable: break;
   }
   return recover_favorites(dir);
 }

@@ -81,8 +81,8 @@ Status flush_to_storage(int fd) {
 // So that the rename itself survives a power cut; the new file is in place either way.
 void flush_directory(const std::filesystem::path& dir) {
   if (faulted(WriteStep::SyncDirectory)) return;
-  FileDescriptor fd(retry_interrupted(
-      [&] { return ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+  FileDescriptor fd(
+      retry_interrupted([&] { return ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
   if (fd.valid()) (void)retry_interrupted([&] { return ::fsync(fd.get()); });
 }
 
@@ -100,9 +100,7 @@ void set_write_fault_plan(WriteFaultPlan* plan) {
   fault_plan.store(plan, std::memory_order_release);
 }
 
-std::string io_error_text(int error_number) {
-  return std::system_category().message(error_number);
-}
+std::string io_error_text(int error_number) { return std::system_category().message(error_number); }
 
 FileRead read_whole_file(const std::filesystem::path& path) {
   // Non-blocking, so that a pipe in the file's place cannot stall the reader.

@@ -63,7 +63,8 @@ nlohmann::ordered_json loaded_state_json(const LoadedState& state) {
   auto& favorites = reply["favorites"] = nlohmann::ordered_json::array();
   for (const auto& favorite : state.favorites) favorites.push_back(favorite_json(favorite));
   reply["recovered"] = state.recovered;
-  reply["threeD"] = state.three_d ? nlohmann::ordered_json(*state.three_d) : nlohmann::ordered_json();
+  reply["threeD"] =
+      state.three_d ? nlohmann::ordered_json(*state.three_d) : nlohmann::ordered_json();
   reply["unavailableShortcuts"] = state.unavailable_shortcuts;
   reply["appearance"] = {{"diceColor", state.appearance.dice_color},
                          {"trayColor", state.appearance.tray_color},

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "desktop/app.h"
 #include "base/result.h"
+#include "desktop/app.h"
 #include "persist/favorite.h"
 #include "persist/last_custom.h"
 #include "persist/settings.h"

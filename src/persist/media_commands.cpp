@@ -25,7 +25,8 @@ std::optional<MediaError> store(const std::filesystem::path& dir, std::string_vi
                                 std::string_view bytes, std::size_t limit, bool must_be_jpeg) {
   if (bytes.empty()) return MediaError{MediaError::Kind::EmptyFile, {}};
   if (bytes.size() > limit) return MediaError{MediaError::Kind::FileTooLarge, {}};
-  if (must_be_jpeg && !has_jpeg_signature(bytes)) return MediaError{MediaError::Kind::NotAnImage, {}};
+  if (must_be_jpeg && !has_jpeg_signature(bytes))
+    return MediaError{MediaError::Kind::NotAnImage, {}};
   if (auto written = write_media_file(dir, name, bytes); !written) {
     return MediaError{MediaError::Kind::SaveFailed, written.error()};
   }

@@ -27,14 +27,10 @@ std::optional<std::string_view> sound_file_name(std::string_view slot) {
 
 std::string media_error_text(const MediaError& failure) {
   switch (failure.kind) {
-    case MediaError::Kind::EmptyFile:
-      return "The file is empty.";
-    case MediaError::Kind::FileTooLarge:
-      return "The file is too large.";
-    case MediaError::Kind::NotAnImage:
-      return "That file is not an image.";
-    case MediaError::Kind::SaveFailed:
-      break;
+    case MediaError::Kind::EmptyFile: return "The file is empty.";
+    case MediaError::Kind::FileTooLarge: return "The file is too large.";
+    case MediaError::Kind::NotAnImage: return "That file is not an image.";
+    case MediaError::Kind::SaveFailed: break;
   }
   return "Couldn't save the file: " + failure.io_error;
 }

@@ -9,9 +9,10 @@ namespace quillmar::persist {
 namespace {
 
 constexpr std::array<std::string_view, 13> settings_keys{
-    "schemaVersion", "shortcut",           "seeded",          "threeD",     "lastUpdateCheck",
-    "diceColor",     "trayColor",          "diceSounds",      "naturalTwentySound",
-    "naturalOneSound", "allowLinks",       "discordName",     "lastCustom"};
+    "schemaVersion",      "shortcut",        "seeded",     "threeD",
+    "lastUpdateCheck",    "diceColor",       "trayColor",  "diceSounds",
+    "naturalTwentySound", "naturalOneSound", "allowLinks", "discordName",
+    "lastCustom"};
 
 }  // namespace
 
@@ -22,16 +23,14 @@ Result<Settings> parse_settings(const nlohmann::json& value) {
   auto fields = RecordFields::of(value, "struct Settings", settings_keys, 3);
   if (!fields) return error(fields.error());
   Settings s;
-  for (Status read : {read_field(*fields, 0, s.schema_version), read_field(*fields, 1, s.shortcut),
-                      read_field(*fields, 2, s.seeded), read_field(*fields, 3, s.three_d),
-                      read_field(*fields, 4, s.last_update_check),
-                      read_field(*fields, 5, s.dice_color), read_field(*fields, 6, s.tray_color),
-                      read_field(*fields, 7, s.dice_sounds),
-                      read_field(*fields, 8, s.natural_twenty_sound),
-                      read_field(*fields, 9, s.natural_one_sound),
-                      read_field(*fields, 10, s.allow_links),
-                      read_field(*fields, 11, s.discord_name),
-                      read_field(*fields, 12, s.last_custom)}) {
+  for (Status read :
+       {read_field(*fields, 0, s.schema_version), read_field(*fields, 1, s.shortcut),
+        read_field(*fields, 2, s.seeded), read_field(*fields, 3, s.three_d),
+        read_field(*fields, 4, s.last_update_check), read_field(*fields, 5, s.dice_color),
+        read_field(*fields, 6, s.tray_color), read_field(*fields, 7, s.dice_sounds),
+        read_field(*fields, 8, s.natural_twenty_sound), read_field(*fields, 9, s.natural_one_sound),
+        read_field(*fields, 10, s.allow_links), read_field(*fields, 11, s.discord_name),
+        read_field(*fields, 12, s.last_custom)}) {
     if (!read) return error(read.error());
   }
   return s;

@@ -72,8 +72,7 @@ LoadedSettings load_settings(const std::filesystem::path& dir) {
     case DecodedSettings::Outcome::Migrated:
       (void)write_settings(dir, decoded.settings);  // the migrated record serves this run anyway
       return {std::move(decoded.settings), LoadStatus::Migrated};
-    case DecodedSettings::Outcome::Unusable:
-      break;
+    case DecodedSettings::Outcome::Unusable: break;
   }
   return recover_settings(dir);
 }

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "desktop/app.h"
 #include "base/result.h"
+#include "desktop/app.h"
 #include "persist/settings.h"
 
 namespace quillmar::persist {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <variant>
 
-#include "desktop/clock.h"
 #include "base/guarded.h"
+#include "desktop/clock.h"
 
 namespace quillmar::shell::pending {
 

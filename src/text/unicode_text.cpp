@@ -31,7 +31,8 @@ std::string_view trim_white_space(std::string_view text) {
 }
 
 std::u16string full_lower_case(std::string_view text) {
-  auto lowered = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  auto lowered = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
   lowered.toLower(icu::Locale::getRoot());
   return std::u16string(lowered.getBuffer(), lowered.getBuffer() + lowered.length());
 }

@@ -42,14 +42,16 @@ TEST(AssetResponse, MimeTypeByExtension) {
 }
 
 TEST(AssetResponse, PolicyGoesFirstInsideTheHeadOnce) {
-  const std::string tag = R"(<meta http-equiv="Content-Security-Policy" content="default-src 'self'">)";
+  const std::string tag =
+      R"(<meta http-equiv="Content-Security-Policy" content="default-src 'self'">)";
   const std::pair<std::string, std::string> cases[] = {
       {"<!doctype html><html><head><title>Q</title></head><body></body></html>",
        "<!doctype html><html><head>" + tag + "<title>Q</title></head><body></body></html>"},
       {"<HTML><HEAD lang=\"en\"><meta charset=\"UTF-8\"></HEAD></HTML>",
        "<HTML><HEAD lang=\"en\">" + tag + "<meta charset=\"UTF-8\"></HEAD></HTML>"},
       // A header element is not the head.
-      {"<body><header>x</header><head></head></body>", "<body><header>x</header><head>" + tag + "</head></body>"},
+      {"<body><header>x</header><head></head></body>",
+       "<body><header>x</header><head>" + tag + "</head></body>"},
       // No head tag: after the doctype, so the page stays in standards mode.
       {"<!DOCTYPE html><p>x</p>", "<!DOCTYPE html>" + tag + "<p>x</p>"},
       {"<p>x</p>", tag + "<p>x</p>"},
@@ -63,17 +65,20 @@ TEST(AssetResponse, PolicyGoesFirstInsideTheHeadOnce) {
 }
 
 TEST(AssetResponse, PolicyIsEscapedAsAnAttribute) {
-  EXPECT_EQ(app::with_security_policy("<head>", R"(a "b" <c> & d)"),
-            R"(<head><meta http-equiv="Content-Security-Policy" content="a &quot;b&quot; &lt;c&gt; &amp; d">)");
+  EXPECT_EQ(
+      app::with_security_policy("<head>", R"(a "b" <c> & d)"),
+      R"(<head><meta http-equiv="Content-Security-Policy" content="a &quot;b&quot; &lt;c&gt; &amp; d">)");
 }
 
 TEST(AssetResponse, OnlyADocumentGetsThePolicy) {
   auto page = app::asset_response("/index.html", "<head></head>", true, "object-src 'none'");
   EXPECT_EQ(page.mime_type, "text/html;charset=utf-8");
-  EXPECT_EQ(page.body,
-            R"(<head><meta http-equiv="Content-Security-Policy" content="object-src 'none'"></head>)");
+  EXPECT_EQ(
+      page.body,
+      R"(<head><meta http-equiv="Content-Security-Policy" content="object-src 'none'"></head>)");
 
-  auto script = app::asset_response("/assets/a.js", "const head = '<head>';", false, "object-src 'none'");
+  auto script =
+      app::asset_response("/assets/a.js", "const head = '<head>';", false, "object-src 'none'");
   EXPECT_EQ(script.mime_type, "text/javascript;charset=utf-8");
   EXPECT_EQ(script.body, "const head = '<head>';");
 }

@@ -93,23 +93,25 @@ TEST(PageServices, ListeningIsKeptPerEvent) {
 
 TEST(PageServices, WritesTheClipboardAndOpensOnlyAllowedLinks) {
   auto app = testing::TestApp::started();
-  EXPECT_EQ(app->call_page_service("plugin:clipboard-manager|write_text",
-                                   R"({"text":"d20 → 17"})")
-                .data,
-            "null");
+  EXPECT_EQ(
+      app->call_page_service("plugin:clipboard-manager|write_text", R"({"text":"d20 → 17"})").data,
+      "null");
   EXPECT_EQ(app->fake_clipboard().text, "d20 → 17");
 
   const std::string allowed[] = {web_site + "/help", partner_site + "/channels/1"};
   for (const auto& url : allowed) {
-    auto reply = app->call_page_service("plugin:opener|open_url", nlohmann::json{{"url", url}}.dump());
+    auto reply =
+        app->call_page_service("plugin:opener|open_url", nlohmann::json{{"url", url}}.dump());
     EXPECT_EQ(reply.kind, Reply::Kind::Json) << url;
   }
   const std::string refused[] = {web_site + ".example.org/", web_site + "/a b", web_site};
   for (const auto& url : refused) {
-    auto reply = app->call_page_service("plugin:opener|open_url", nlohmann::json{{"url", url}}.dump());
+    auto reply =
+        app->call_page_service("plugin:opener|open_url", nlohmann::json{{"url", url}}.dump());
     EXPECT_EQ(reply.data, "url not allowed") << url;
   }
-  EXPECT_EQ(app->fake_opener().opened, (std::vector<std::string>{std::begin(allowed), std::end(allowed)}));
+  EXPECT_EQ(app->fake_opener().opened,
+            (std::vector<std::string>{std::begin(allowed), std::end(allowed)}));
 }
 
 // A shell built without the clipboard or the opener has no such service, though the page may
@@ -144,8 +146,8 @@ TEST(PageServices, OpenerScope) {
       {"https://a.example/help?q=1#top", true},
       {"https://b.example/x/y", true},
       {"https://b.example/y", false},
-      {"https://a.example", false},            // the site without its slash
-      {"https://a.example.evil/", false},      // the site's name as a prefix of another host
+      {"https://a.example", false},        // the site without its slash
+      {"https://a.example.evil/", false},  // the site's name as a prefix of another host
       {"http://a.example/", false},
       {"HTTPS://A.EXAMPLE/", false},
       {"https://a.example/a b", false},

@@ -22,8 +22,8 @@ TEST(PerfReport, Validation) {
   const Case cases[] = {
       {"failed: ", false},
       {"failed: x", true},
-      {"failed: " + std::string(192, 'x'), true},   // 200 characters
-      {"failed: " + std::string(193, 'x'), false},  // 201
+      {"failed: " + std::string(192, 'x'), true},          // 200 characters
+      {"failed: " + std::string(193, 'x'), false},         // 201
       {"failed: \xc3\xa9" + std::string(191, 'x'), true},  // é counts once: 200 characters
       {"failed: a\tb", false},
       {"failed: a\nb", false},
@@ -61,7 +61,8 @@ TEST(PerfMode, OnlyExactlyOne) {
 
 TEST(PerfReport, OffModePrintsNothing) {
   auto app = testing::TestApp::started();
-  EXPECT_EQ(app->invoke("perf_report", nlohmann::json{{"report", "failed: x"}}.dump()).data, "null");
+  EXPECT_EQ(app->invoke("perf_report", nlohmann::json{{"report", "failed: x"}}.dump()).data,
+            "null");
   for (const auto& call : app->calls()) EXPECT_NE(call, "print_line");
   EXPECT_FALSE(app->exit_code());
 }

@@ -7,8 +7,8 @@
 #include "app/run.h"
 #include "build_settings.h"
 #include "links/request/links_state.h"
-#include "test_app.h"
 #include "temp_home.h"
+#include "test_app.h"
 
 namespace quillmar {
 namespace {

@@ -7,8 +7,8 @@
 #include <iterator>
 
 #include "app/run.h"
-#include "tray_icon_png.h"
 #include "test_app.h"
+#include "tray_icon_png.h"
 
 namespace quillmar::testing {
 namespace {
@@ -34,7 +34,8 @@ TEST(TrayIcon, BuiltAtStartUpAsTheShellKeepsIt) {
   }
   EXPECT_TRUE(spec->on_menu);
   EXPECT_TRUE(spec->on_icon);
-  EXPECT_EQ(spec->png, std::vector<std::uint8_t>(app::tray_icon_png.begin(), app::tray_icon_png.end()));
+  EXPECT_EQ(spec->png,
+            std::vector<std::uint8_t>(app::tray_icon_png.begin(), app::tray_icon_png.end()));
 }
 
 TEST(TrayIcon, TheCompiledPictureIsThe64By64RgbaPngOfTheRepository) {
@@ -50,7 +51,8 @@ TEST(TrayIcon, TheCompiledPictureIsThe64By64RgbaPngOfTheRepository) {
 
   std::ifstream file(QUILLMAR_SOURCE_DIR "/config/icons/tray-64.png", std::ios::binary);
   ASSERT_TRUE(file) << "config/icons/tray-64.png";
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                  std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes, std::vector<std::uint8_t>(png.begin(), png.end()))
       << "the compiled tray icon differs from config/icons/tray-64.png";
 }
@@ -93,7 +95,9 @@ TEST_F(TrayMenu, SettingsAndDiagnosticsShowThenNavigate) {
   auto calls = app_->calls();
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "window.show"), 2);
   EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                          [](const std::string& c) { return c.rfind("window.set_logical_position", 0) == 0; }),
+                          [](const std::string& c) {
+                            return c.rfind("window.set_logical_position", 0) == 0;
+                          }),
             2);
 }
 
@@ -110,7 +114,8 @@ TEST_F(TrayMenu, QuitExitsWithStatus0) {
 
 TEST_F(TrayMenu, UnknownIdsDoNothing) {
   auto calls = app_->calls().size();
-  for (const char* id : {"Open", "QUIT", "settings ", "", "about"}) ASSERT_TRUE(app_->tray_menu(id));
+  for (const char* id : {"Open", "QUIT", "settings ", "", "about"})
+    ASSERT_TRUE(app_->tray_menu(id));
   EXPECT_EQ(app_->calls().size(), calls);
   EXPECT_TRUE(emitted().empty());
   EXPECT_FALSE(app_->exit_code());

@@ -39,8 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"Control+Alt+5", true, ctrl | alt, "5"},
         ParseCase{"Super+Shift+3", true, super | shift, "3"},
         ParseCase{"Control+Alt+Shift+Super+F12", true, ctrl | alt | shift | super, "F12"},
-        ParseCase{"Control+pagedown", true, ctrl, "PageDown"},
-        ParseCase{"Alt+Up", true, alt, "Up"},
+        ParseCase{"Control+pagedown", true, ctrl, "PageDown"}, ParseCase{"Alt+Up", true, alt, "Up"},
         ParseCase{"Alt+-", true, alt, "-"}, ParseCase{"Alt+/", true, alt, "/"},
         ParseCase{"Control+Space", true, ctrl, "Space"},
         ParseCase{"D", true, 0, "D"},  // parses; validation refuses it

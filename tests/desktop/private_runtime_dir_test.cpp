@@ -116,15 +116,9 @@ TEST_F(PrivateRuntimeDir, RefusesWhatIsNotAPrivateDirectory) {
     std::error_code ignored;
     fs::remove_all(path, ignored);
     switch (c.obstacle) {
-      case Obstacle::OpenToGroup:
-        make_dir(path.filename(), 0750);
-        break;
-      case Obstacle::Link:
-        fs::create_directory_symlink(target, path);
-        break;
-      case Obstacle::File:
-        std::ofstream(path) << "obstacle";
-        break;
+      case Obstacle::OpenToGroup: make_dir(path.filename(), 0750); break;
+      case Obstacle::Link: fs::create_directory_symlink(target, path); break;
+      case Obstacle::File: std::ofstream(path) << "obstacle"; break;
     }
     if (c.session) {
       setenv("XDG_RUNTIME_DIR", path.c_str(), 1);
@@ -133,7 +127,8 @@ TEST_F(PrivateRuntimeDir, RefusesWhatIsNotAPrivateDirectory) {
     }
     auto dir = desktop::private_runtime_dir();
     ASSERT_FALSE(dir);
-    EXPECT_EQ(dir.error().rfind("the runtime directory " + path.string() + " ", 0), 0u) << dir.error();
+    EXPECT_EQ(dir.error().rfind("the runtime directory " + path.string() + " ", 0), 0u)
+        << dir.error();
     EXPECT_NE(dir.error().find(c.expected), std::string::npos) << dir.error();
     // The session's directory is reported, never changed; nor is what a link points to.
     if (c.obstacle == Obstacle::OpenToGroup) {

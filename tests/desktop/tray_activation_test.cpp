@@ -13,7 +13,8 @@ using desktop::MouseButton;
 using desktop::TrayActivation;
 using desktop::TrayActivationResponse;
 
-const TrayActivationResponse left_click{{{MouseButton::Left, ButtonState::Down}, {MouseButton::Left, ButtonState::Up}}};
+const TrayActivationResponse left_click{
+    {{MouseButton::Left, ButtonState::Down}, {MouseButton::Left, ButtonState::Up}}};
 const TrayActivationResponse middle_click{
     {{MouseButton::Middle, ButtonState::Down}, {MouseButton::Middle, ButtonState::Up}}};
 const TrayActivationResponse open_menu{{}, true};
@@ -38,8 +39,8 @@ TEST(TrayActivation, EachActivationBecomesButtonEventsOrTheMenu) {
       {TrayActivation::Unknown, true, nothing},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "activation " << static_cast<int>(c.activation) << ", menu on left click "
-                                    << c.menu_on_left_click);
+    SCOPED_TRACE(::testing::Message() << "activation " << static_cast<int>(c.activation)
+                                      << ", menu on left click " << c.menu_on_left_click);
     EXPECT_EQ(desktop::respond_to_activation(c.activation, c.menu_on_left_click), c.expected);
   }
 }

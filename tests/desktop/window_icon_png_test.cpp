@@ -37,7 +37,8 @@ TEST(WindowIcon, TheCompiledPicturesAreTheRgbaPngsOfTheRepository) {
 
     std::ifstream file(QUILLMAR_SOURCE_DIR "/" + c.file, std::ios::binary);
     ASSERT_TRUE(file);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                    std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes, std::vector<std::uint8_t>(png.begin(), png.end()))
         << "the compiled window icon differs from " << c.file;
   }

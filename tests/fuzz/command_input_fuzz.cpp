@@ -7,8 +7,8 @@
 #include "app/command_args.h"
 #include "app/perf_report.h"
 #include "json/strict_json.h"
-#include "text/utf8.h"
 #include "shell/updates/updater_config.h"
+#include "text/utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

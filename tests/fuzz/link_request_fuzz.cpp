@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "text/utf8.h"
 #include "links/expression/parse_roll_expression.h"
 #include "links/request/link_from_arguments.h"
 #include "links/request/parse_link.h"
 #include "text/unicode_text.h"
+#include "text/utf8.h"
 
 namespace {
 

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (decoded.settings.last_custom) (void)is_valid_last_custom(*decoded.settings.last_custom);
     auto written = persisted_text(settings_json(decoded.settings));
     auto again = decode_settings_file(written);
-    if (again.outcome != DecodedSettings::Outcome::Current || !(again.settings == decoded.settings)) {
+    if (again.outcome != DecodedSettings::Outcome::Current ||
+        !(again.settings == decoded.settings)) {
       __builtin_trap();
     }
   }

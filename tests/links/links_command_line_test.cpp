@@ -23,6 +23,7 @@ struct WordsCase {
 };
 
 TEST(LinkFromArguments, ReadsTheFirstWordThenTheRest) {
+  // clang-format off
   const std::vector<WordsCase> cases = {
       {{}, "none", 0},
       {{"-psn_0_12345"}, "none", 12},
@@ -50,6 +51,7 @@ TEST(LinkFromArguments, ReadsTheFirstWordThenTheRest) {
       {{"quillmar://open", "x"}, "rejected unknown_arguments", 16},
       {{"-psn_1", "quillmar://favorite/Fire%20ball"}, "favorite Fire ball", 37},
   };
+  // clang-format on
   for (const auto& c : cases) {
     std::string label;
     for (const auto& w : c.words) label += "[" + w + "]";
@@ -82,8 +84,14 @@ TEST(LinkFromArguments, JoinsTheWordsAfterTheFirst) {
 }
 
 TEST(LinkFromArguments, RepairedArgumentsReplaceInvalidUtf8) {
-  auto repaired = repaired_arguments({"roll", "1d\xff" "20", "\xc3"});
-  EXPECT_EQ(repaired, (std::vector<std::string>{"roll", "1d\xef\xbf\xbd" "20", "\xef\xbf\xbd"}));
+  auto repaired = repaired_arguments({"roll",
+                                      "1d\xff"
+                                      "20",
+                                      "\xc3"});
+  EXPECT_EQ(repaired, (std::vector<std::string>{"roll",
+                                                "1d\xef\xbf\xbd"
+                                                "20",
+                                                "\xef\xbf\xbd"}));
   EXPECT_EQ(describe(link_from_arguments(repaired)), "rejected not_an_expression");
 }
 

@@ -20,7 +20,8 @@ std::string describe(const LinkAction& action) {
   if (std::holds_alternative<IgnoreLink>(action)) return "ignore";
   if (std::holds_alternative<HoldLink>(action)) return "held";
   const auto& roll = std::get<DeliverPendingRoll>(action).roll;
-  if (auto* e = std::get_if<shell::pending::PendingExpression>(&roll)) return "roll " + e->expression;
+  if (auto* e = std::get_if<shell::pending::PendingExpression>(&roll))
+    return "roll " + e->expression;
   if (auto* f = std::get_if<shell::pending::PendingFavorite>(&roll)) {
     return "favorite " + f->id + " " + f->source;
   }
@@ -43,6 +44,7 @@ struct ThrottleCase {
 };
 
 TEST(DecideLinkAction, ThrottlesOnTheLinkAndOpenInstants) {
+  // clang-format off
   const std::vector<ThrottleCase> cases = {
       {"link throttle 299 ms", true, {{roll("1d20"), {}, "roll 1d20"}, {roll("1d6"), milliseconds(299), "ignore"}}},
       {"link throttle 300 ms", true, {{roll("1d20"), {}, "roll 1d20"}, {roll("1d6"), milliseconds(300), "roll 1d6"}}},
@@ -69,6 +71,7 @@ TEST(DecideLinkAction, ThrottlesOnTheLinkAndOpenInstants) {
        {{roll("1d20"), {}, "roll 1d20"}, {roll("1d6"), -milliseconds(5000), "ignore"},
         {OpenRequest{}, -milliseconds(1), "ignore"}, {roll("1d6"), milliseconds(300), "roll 1d6"}}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     LinksData links;
@@ -97,19 +100,28 @@ TEST(DecideLinkAction, RecordsInstantsOnlyWhenAThrottleIsPassed) {
 
 TEST(DecideLinkAction, MatchesFavouriteNamesByFullLowerCase) {
   LinksData links;
-  links.favorites = {{"a", "Fireball"}, {"b", "fireBALL"}, {"c", "\xce\x9f\xce\x94\xce\x9f\xcf\x82"},
-                     {"d", "Stra\xc3\x9f" "e"}};
+  links.favorites = {{"a", "Fireball"},
+                     {"b", "fireBALL"},
+                     {"c", "\xce\x9f\xce\x94\xce\x9f\xcf\x82"},
+                     {"d",
+                      "Stra\xc3\x9f"
+                      "e"}};
   auto at = [n = 0]() mutable { return t0 + milliseconds(300 * n++); };
   EXPECT_EQ(describe(decide_link_action(links, favorite("FIREBALL"), 8, at())), "favorite a link");
   // ΟΔΟΣ matches οδος: the final capital sigma lower-cases to a final sigma.
-  EXPECT_EQ(describe(decide_link_action(links, favorite("\xce\x9f\xce\x94\xce\x9f\xce\xa3"), 8, at())),
-            "favorite c link");
+  EXPECT_EQ(
+      describe(decide_link_action(links, favorite("\xce\x9f\xce\x94\xce\x9f\xce\xa3"), 8, at())),
+      "favorite c link");
   // Lower-casing is not case folding: STRASSE is not Straße.
   EXPECT_EQ(describe(decide_link_action(links, favorite("STRASSE"), 37, at())), "not_understood");
   ASSERT_TRUE(links.last_rejection);
   EXPECT_EQ(links.last_rejection->reason, LinkRejection::UnknownFavorite);
   EXPECT_EQ(links.last_rejection->length, 37u);
-  EXPECT_EQ(describe(decide_link_action(links, favorite("stra\xc3\x9f" "e"), 8, at())), "favorite d link");
+  EXPECT_EQ(describe(decide_link_action(links,
+                                        favorite("stra\xc3\x9f"
+                                                 "e"),
+                                        8, at())),
+            "favorite d link");
 }
 
 TEST(DecideLinkAction, KeepsTheLastRefusalUntilAnotherPassesTheThrottle) {

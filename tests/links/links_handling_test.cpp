@@ -31,9 +31,8 @@ class UnstartedApp {
       : desktop_(std::make_unique<FakeDesktop>(std::move(launch))) {
     app::register_states(*desktop_);
     desktop_->add_single_instance(app::handle_second_instance);
-    desktop_->set_setup_hook([](desktop::App& a) {
-      return app::setup_app(a, shell::updates::load_updater_config());
-    });
+    desktop_->set_setup_hook(
+        [](desktop::App& a) { return app::setup_app(a, shell::updates::load_updater_config()); });
     if (auto built = desktop_->build(app::build_app_context()); !built) {
       ADD_FAILURE() << built.error();
     }
@@ -83,8 +82,9 @@ TEST(LinkHolding, OnlyTheNewestRequestOfStartUpIsDecidedOnceItHasFinished) {
   app->second_launch({"quillmar"});
   open_url(app.desktop(), "quillmar://roll/1d4");
   app->second_launch({"quillmar", "quillmar://roll/1d7"});
-  app::handle_run_event(app.desktop(), {desktop::RunEvent::Kind::OpenedUrls,
-                                       {"quillmar://roll/1d6", "quillmar://open", "quillmar://roll/%zz"}});
+  app::handle_run_event(app.desktop(),
+                        {desktop::RunEvent::Kind::OpenedUrls,
+                         {"quillmar://roll/1d6", "quillmar://open", "quillmar://roll/%zz"}});
   {
     auto links = links::lock_links(app.desktop());
     EXPECT_FALSE(links->ready);
@@ -129,7 +129,10 @@ TEST(LinkHolding, TheHeldRequestIsDecidedWithTheSavedSwitchAndFavourites) {
     std::vector<std::string> events;
   };
   const std::vector<Case> cases = {
-      {{"favorite", "FIREBALL"}, true, R"({"kind":"favorite","id":"f","source":"link"})", delivered},
+      {{"favorite", "FIREBALL"},
+       true,
+       R"({"kind":"favorite","id":"f","source":"link"})",
+       delivered},
       {{"roll", "2d6+3"}, false, "none", {"popover-visibility true"}},
       {{"favorite", "Nobody"}, false, "none", {"popover-visibility true"}},
   };
@@ -137,9 +140,11 @@ TEST(LinkHolding, TheHeldRequestIsDecidedWithTheSavedSwitchAndFavourites) {
     SCOPED_TRACE(c.launch.front() + " " + c.launch.back());
     UnstartedApp app(c.launch);
     std::string settings = R"({"schemaVersion":2,"shortcut":"Alt+Shift+D","seeded":true,)";
-    app.dir.put("settings.json", settings + R"("allowLinks":)" + (c.allow_links ? "true}" : "false}"));
-    app.dir.put("favorites.json", R"({"schemaVersion":1,"favorites":[)"
-                                  R"({"id":"f","name":"Fireball","expression":"8d6","mode":"normal"}]})");
+    app.dir.put("settings.json",
+                settings + R"("allowLinks":)" + (c.allow_links ? "true}" : "false}"));
+    app.dir.put("favorites.json",
+                R"({"schemaVersion":1,"favorites":[)"
+                R"({"id":"f","name":"Fireball","expression":"8d6","mode":"normal"}]})");
     app.start();
     EXPECT_EQ(pending(app.desktop()), c.pending);
     EXPECT_EQ(link_events(app.desktop()), c.events);
@@ -237,7 +242,8 @@ TEST(LinkDelivery, FavouriteLinksMatchTheNamesGivenToLinks) {
   persist::Favorite second{"id-2", "fireball", "1d20", persist::RollMode::Normal, {}, {}, {}};
   links::set_link_favorites(app.desktop(), {first, second});
   EXPECT_EQ(links::lock_links(app.desktop())->favorites,
-            (std::vector<std::pair<std::string, std::string>>{{"id-1", "Fireball"}, {"id-2", "fireball"}}));
+            (std::vector<std::pair<std::string, std::string>>{{"id-1", "Fireball"},
+                                                              {"id-2", "fireball"}}));
 
   app->open_urls({"quillmar://favorite/FIREBALL"});
   EXPECT_EQ(pending(app.desktop()), R"({"kind":"favorite","id":"id-1","source":"link"})");

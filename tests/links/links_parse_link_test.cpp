@@ -84,8 +84,8 @@ TEST(ParseLink, FollowsTheCheckOrder) {
       {"quillmar://roll/%zz1d20", "rejected bad_encoding"},
       {"quillmar://roll/%4g", "rejected bad_encoding"},
       {"quillmar://roll/%C3%28", "rejected bad_encoding"},
-      {"quillmar://roll/%ED%A0%80", "rejected bad_encoding"},  // a surrogate
-      {"quillmar://roll/%C0%AF", "rejected bad_encoding"},     // overlong
+      {"quillmar://roll/%ED%A0%80", "rejected bad_encoding"},     // a surrogate
+      {"quillmar://roll/%C0%AF", "rejected bad_encoding"},        // overlong
       {"quillmar://roll/%0A1d20", "rejected control_character"},  // tested before trimming
       {"quillmar://roll/1d20%09", "rejected control_character"},
       {"quillmar://roll/%7F", "rejected control_character"},
@@ -96,7 +96,8 @@ TEST(ParseLink, FollowsTheCheckOrder) {
       {"quillmar://favorite/Fire%20ball", "favorite Fire ball"},
       {"quillmar://favorite/A%2FB%3F", "favorite A/B?"},
       {"quillmar://favorite/%20%20Fire+ball%20", "favorite Fire+ball"},
-      {"quillmar://favorite/%CE%A3%CE%BF%CF%86%CE%AF%CE%B1", "favorite \xce\xa3\xce\xbf\xcf\x86\xce\xaf\xce\xb1"},
+      {"quillmar://favorite/%CE%A3%CE%BF%CF%86%CE%AF%CE%B1",
+       "favorite \xce\xa3\xce\xbf\xcf\x86\xce\xaf\xce\xb1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.link);
@@ -120,7 +121,8 @@ TEST(ParseLink, LengthLimitsCountBytesUnitsAndScalars) {
   EXPECT_EQ(describe(parse_link(prefix + longest)), "roll " + longest);
   EXPECT_EQ(describe(parse_link(prefix + "0" + longest)), "rejected too_long");
   // 60 characters above U+FFFF are 120 units: past the length test, refused as an expression.
-  EXPECT_EQ(describe(parse_link(prefix + repeat("%F0%9F%8E%B2", 60))), "rejected not_an_expression");
+  EXPECT_EQ(describe(parse_link(prefix + repeat("%F0%9F%8E%B2", 60))),
+            "rejected not_an_expression");
   EXPECT_EQ(describe(parse_link(prefix + repeat("%F0%9F%8E%B2", 61))), "rejected too_long");
 
   // Names count scalar values: 120 two-byte letters pass, 121 do not.

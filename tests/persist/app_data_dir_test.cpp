@@ -32,8 +32,14 @@ TEST(AppDataDir, FollowsTheDataHomeRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    if (c.home) setenv("HOME", c.home->c_str(), 1); else unsetenv("HOME");
-    if (c.data_home) setenv("XDG_DATA_HOME", c.data_home->c_str(), 1); else unsetenv("XDG_DATA_HOME");
+    if (c.home)
+      setenv("HOME", c.home->c_str(), 1);
+    else
+      unsetenv("HOME");
+    if (c.data_home)
+      setenv("XDG_DATA_HOME", c.data_home->c_str(), 1);
+    else
+      unsetenv("XDG_DATA_HOME");
     auto dir = app_data_dir();
     if (c.expected) {
       ASSERT_TRUE(dir) << dir.error();

@@ -12,7 +12,8 @@ namespace {
 using testing::DataDir;
 
 Favorite plain(std::string id, std::string name = "N", std::string expression = "1d20") {
-  return Favorite{std::move(id), std::move(name), std::move(expression), RollMode::Normal, {}, {}, {}};
+  return Favorite{
+      std::move(id), std::move(name), std::move(expression), RollMode::Normal, {}, {}, {}};
 }
 
 struct FavoritesCase {
@@ -28,6 +29,7 @@ std::string versioned(const std::string& list) {
 
 std::vector<FavoritesCase> favorites_cases() {
   Favorite full{"a", "Sword", "1d20+5", RollMode::Advantage, "1d8", "2d8", "Ctrl+1"};
+  // clang-format off
   return {
       {"current", versioned(R"([{"id":"a","name":"Sword","expression":"1d20+5","mode":"advantage",
          "damage":"1d8","critical":"2d8","shortcut":"Ctrl+1","extra":true}])"),
@@ -83,6 +85,7 @@ std::vector<FavoritesCase> favorites_cases() {
        {}},
   };
 }
+// clang-format on
 
 TEST(FavoritesFile, LoadsConvertsOrRecoversEachForm) {
   for (const auto& c : favorites_cases()) {
@@ -94,9 +97,7 @@ TEST(FavoritesFile, LoadsConvertsOrRecoversEachForm) {
     EXPECT_EQ(loaded.favorites.schema_version, 1u);
     EXPECT_EQ(loaded.favorites.favorites, c.expected);
     switch (c.status) {
-      case LoadStatus::Loaded:
-        EXPECT_EQ(dir.read("favorites.json"), c.bytes);
-        break;
+      case LoadStatus::Loaded: EXPECT_EQ(dir.read("favorites.json"), c.bytes); break;
       case LoadStatus::Migrated:
         EXPECT_EQ(dir.read("favorites.json"), persisted_text(favorites_json(loaded.favorites)));
         break;
@@ -104,8 +105,7 @@ TEST(FavoritesFile, LoadsConvertsOrRecoversEachForm) {
         EXPECT_FALSE(dir.has("favorites.json"));
         EXPECT_EQ(dir.read("favorites.json.corrupt"), c.bytes);
         break;
-      case LoadStatus::Absent:
-        break;
+      case LoadStatus::Absent: break;
     }
   }
 }

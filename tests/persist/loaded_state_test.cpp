@@ -92,12 +92,14 @@ TEST(LoadState, ColoursAreCheckedAndOnlyLeftOut) {
     std::string stored;
     std::string reported;
   };
+  // clang-format off
   const std::vector<Case> cases{
       {"green-felt", "green-felt"}, {"#1f4a33", "#1f4a33"}, {"#1F4A33", "#1F4A33"},
       {"Copper", "copper"},         {"#1f4a3g", "copper"},  {"#1f4a3", "copper"},
       {"", "copper"},               {"a-b", "a-b"},         {std::string(24, 'z'), std::string(24, 'z')},
       {std::string(25, 'z'), "copper"}, {"green felt", "copper"}, {"\xC3\xA9", "copper"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
     TestApp app;
@@ -119,6 +121,7 @@ TEST(LoadState, LastCustomRollIsReportedOnlyWhenValid) {
     bool reported;
   };
   const std::string max_expression(120, '1');
+  // clang-format off
   const std::vector<Case> cases{
       {"", "1d20", true},
       {"", "   ", false},
@@ -134,10 +137,12 @@ TEST(LoadState, LastCustomRollIsReportedOnlyWhenValid) {
        }(),
        "1d20", true},  // characters, not bytes
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name + "|" + c.expression);
     TestApp app;
-    auto roll = nlohmann::json{{"name", c.name}, {"expression", c.expression}, {"mode", "advantage"}};
+    auto roll =
+        nlohmann::json{{"name", c.name}, {"expression", c.expression}, {"mode", "advantage"}};
     app.dir.put("settings.json", settings_with(R"(,"lastCustom":)" + roll.dump()));
     app.start();
     auto reported = app.load_state()["lastCustom"];
@@ -151,8 +156,10 @@ TEST(LoadState, LastCustomRollIsReportedOnlyWhenValid) {
 
 TEST(LoadState, SwitchesDefaultToOnAndKeepWhatIsStored) {
   TestApp app;
-  app.dir.put("settings.json",
-              settings_with(R"(,"threeD":false,"diceSounds":false,"naturalOneSound":false,"allowLinks":false)"));
+  app.dir.put(
+      "settings.json",
+      settings_with(
+          R"(,"threeD":false,"diceSounds":false,"naturalOneSound":false,"allowLinks":false)"));
   app.start();
   auto reply = app.load_state();
   EXPECT_EQ(reply["threeD"], false);
@@ -178,6 +185,7 @@ TEST(LoadState, MediaPresenceFollowsTheFileRules) {
     std::function<void(testing::DataDir&)> place;
     bool tray_image, natural_twenty, natural_one;
   };
+  // clang-format off
   const std::vector<Case> cases{
       {"nothing", [](testing::DataDir&) {}, false, false, false},
       {"all three",
@@ -215,6 +223,7 @@ TEST(LoadState, MediaPresenceFollowsTheFileRules) {
        },
        true, false, false},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     TestApp app;

@@ -106,7 +106,8 @@ TEST_F(MediaCommands, JsonBodyWithAGoodSlotIsRefused) {
                                   {{"slot", "natural-1"}}, nullptr);
   expect_reply(save_sound(request), error_reply("Expected the file's bytes."));
   desktop::CommandRequest raw(app_.desktop(), "popover", "save_sound",
-                              desktop::CommandBody(std::string()), {{"slot", "natural-1"}}, nullptr);
+                              desktop::CommandBody(std::string()), {{"slot", "natural-1"}},
+                              nullptr);
   expect_reply(save_sound(raw), error_reply("The file is empty."));
 }
 
@@ -122,7 +123,8 @@ TEST_F(MediaCommands, LoadAnswersBytesOrAnEmptyBody) {
                            "integer `1`, expected a string"));
 
   app_.dir.put("natural-1-sound", "\x00\x01 sound");
-  expect_reply(app_.invoke("load_sound", R"({"slot":"natural-1"})"), Reply::bytes("\x00\x01 sound"));
+  expect_reply(app_.invoke("load_sound", R"({"slot":"natural-1"})"),
+               Reply::bytes("\x00\x01 sound"));
 
   struct Case {
     const char* label;

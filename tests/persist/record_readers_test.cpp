@@ -15,10 +15,10 @@ namespace {
 template <class T>
 Result<T> read_arg(const std::string& value_json, const std::string& key = "value") {
   testing::FakeDesktop desktop;
-  desktop::CommandRequest request(desktop, "popover", "save_test",
-                                  desktop::CommandBody(nlohmann::json::parse(
-                                      "{\"" + key + "\":" + value_json + "}")),
-                                  {}, nullptr);
+  desktop::CommandRequest request(
+      desktop, "popover", "save_test",
+      desktop::CommandBody(nlohmann::json::parse("{\"" + key + "\":" + value_json + "}")), {},
+      nullptr);
   return app::arg<T>(request, "value");
 }
 
@@ -109,9 +109,7 @@ TEST(RecordReaders, WholeNumbers) {
 }
 
 TEST(PersistedJson, NestingIsBoundedOutsideStrings) {
-  auto nested = [](std::size_t depth) {
-    return std::string(depth, '[') + std::string(depth, ']');
-  };
+  auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
   EXPECT_TRUE(parse_persisted_json(nested(deepest_persisted_nesting)));
   EXPECT_FALSE(parse_persisted_json(nested(deepest_persisted_nesting + 1)));
   // Brackets inside texts, escaped quotes included, do not count.

@@ -76,16 +76,16 @@ std::vector<SettingsCase> settings_cases() {
          s.seeded = true;
          s.dice_color = "ruby";
        }},
-      {"version 1 loses threeD", R"({"schemaVersion":1,"shortcut":"A","seeded":true,"threeD":true})",
-       LoadStatus::Migrated,
+      {"version 1 loses threeD",
+       R"({"schemaVersion":1,"shortcut":"A","seeded":true,"threeD":true})", LoadStatus::Migrated,
        [](Settings& s) {
          s.shortcut = "A";
          s.seeded = true;
        }},
       {"version 1 without seeded", R"({"schemaVersion":1,"shortcut":"A"})", LoadStatus::Recovered,
        [](Settings&) {}},
-      {"newer schema", R"({"schemaVersion":3,"shortcut":"A","seeded":true})",
-       LoadStatus::Recovered, [](Settings&) {}},
+      {"newer schema", R"({"schemaVersion":3,"shortcut":"A","seeded":true})", LoadStatus::Recovered,
+       [](Settings&) {}},
       {"negative version", R"({"schemaVersion":-1})", LoadStatus::Recovered, [](Settings&) {}},
       {"version with a fraction", R"({"schemaVersion":2.0})", LoadStatus::Recovered,
        [](Settings&) {}},
@@ -108,8 +108,8 @@ std::vector<SettingsCase> settings_cases() {
        [](Settings&) {}},
       {"last custom roll without mode", current(R"(,"lastCustom":{"name":"","expression":"1"})"),
        LoadStatus::Recovered, [](Settings&) {}},
-      {"last custom roll with an unknown mode",
-       current(R"(,"lastCustom":["","1","Normal"])"), LoadStatus::Recovered, [](Settings&) {}},
+      {"last custom roll with an unknown mode", current(R"(,"lastCustom":["","1","Normal"])"),
+       LoadStatus::Recovered, [](Settings&) {}},
       {"syntax error", R"({"schemaVersion":2,)", LoadStatus::Recovered, [](Settings&) {}},
       {"trailing characters", current("") + " x", LoadStatus::Recovered, [](Settings&) {}},
       {"invalid UTF-8 in a text", current(",\"discordName\":\"\xC3\x28\""), LoadStatus::Recovered,
@@ -147,8 +147,7 @@ TEST(SettingsFile, LoadsMigratesOrRecoversEachForm) {
         EXPECT_FALSE(dir.has("settings.json"));
         EXPECT_EQ(dir.read("settings.json.corrupt"), c.bytes);
         break;
-      case LoadStatus::Absent:
-        break;
+      case LoadStatus::Absent: break;
     }
     EXPECT_FALSE(dir.has("settings.json.tmp"));
   }

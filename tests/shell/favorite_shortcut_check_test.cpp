@@ -12,8 +12,8 @@ namespace quillmar {
 namespace {
 
 using testing::favorite;
-using testing::TestApp;
 using testing::status_json;
+using testing::TestApp;
 using Calls = std::vector<std::string>;
 
 struct CheckCase {
@@ -52,6 +52,7 @@ TEST_P(CheckFavoriteShortcut, AnswersWithoutChangingAnything) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckFavoriteShortcut,
+    // clang-format off
     ::testing::Values(
         CheckCase{"OwnKeyAnswersItsStoredText", "own", "alt+control+k",
                   status_json("registered", "Control+Alt+K"), {}},
@@ -72,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"register Control+Alt+H"}},
         CheckCase{"Invalid", "own", "Shift+K", status_json("invalid", "Shift+K"), {}},
         CheckCase{"Reserved", "own", " Super+Shift+3", status_json("reserved", "Super+Shift+3"), {}}),
+    // clang-format on
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckFavoriteShortcut, MissingArgumentsAreRefusedBeforeAnythingRuns) {

@@ -15,8 +15,8 @@ namespace {
 
 using shell::favorite_shortcuts::register_favorite_shortcuts;
 using testing::favorite;
-using testing::TestApp;
 using testing::status_json;
+using testing::TestApp;
 using Ids = std::vector<std::string>;
 using Calls = std::vector<std::string>;
 using Favorites = std::vector<persist::Favorite>;
@@ -28,14 +28,18 @@ struct Started {
     app.start({.held_elsewhere = held, .default_settings = true});
     app.settle();
   }
-  Ids sync(const Favorites& favorites) { return register_favorite_shortcuts(app.desktop(), favorites); }
+  Ids sync(const Favorites& favorites) {
+    return register_favorite_shortcuts(app.desktop(), favorites);
+  }
   Calls calls() { return app.take_os_calls(); }
   shell::favorite_shortcuts::FavoriteShortcutsData data() {
     return *shell::favorite_shortcuts::lock_favorite_shortcuts(app.desktop());
   }
 };
 
-std::string letter_shortcut(int i) { return "Control+Alt+" + std::string(1, static_cast<char>('A' + i)); }
+std::string letter_shortcut(int i) {
+  return "Control+Alt+" + std::string(1, static_cast<char>('A' + i));
+}
 
 struct UnavailableCase {
   const char* name;
@@ -58,6 +62,7 @@ TEST_P(FavoriteShortcutUnavailable, MarksTheIdAndNeverFails) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reasons, FavoriteShortcutUnavailable,
+    // clang-format off
     ::testing::Values(
         UnavailableCase{"SameShortcutTwiceFirstWins",
                         {favorite("a", "Control+Alt+K"), favorite("b", "Alt+Control+K")},
@@ -83,25 +88,28 @@ INSTANTIATE_TEST_SUITE_P(
                         {}},
         UnavailableCase{"TrimmedBeforeUse", {favorite("a", "  Control+Alt+K ")}, {},
                         {"register Control+Alt+K"}}),
+    // clang-format on
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FavoriteShortcutLimit, TwentyDistinctIdsGetAShortcutAndALaterOneLosesItsOwn) {
   Started s;
   Favorites first;
-  for (int i = 0; i < 20; ++i) first.push_back(favorite("f" + std::to_string(i), letter_shortcut(i)));
+  for (int i = 0; i < 20; ++i)
+    first.push_back(favorite("f" + std::to_string(i), letter_shortcut(i)));
   EXPECT_EQ(s.sync(first), Ids{});
   EXPECT_EQ(s.calls().size(), 20u);
 
   // Five new favourites in front: the last five of the old ones fall beyond the limit.
   Favorites more;
-  for (int i = 20; i < 25; ++i) more.push_back(favorite("f" + std::to_string(i), letter_shortcut(i)));
+  for (int i = 20; i < 25; ++i)
+    more.push_back(favorite("f" + std::to_string(i), letter_shortcut(i)));
   more.insert(more.end(), first.begin(), first.end());
   EXPECT_EQ(s.sync(more), (Ids{"f15", "f16", "f17", "f18", "f19"}));
-  EXPECT_EQ(s.calls(), (Calls{"register Control+Alt+U", "register Control+Alt+V",
-                              "register Control+Alt+W", "register Control+Alt+X",
-                              "register Control+Alt+Y", "unregister Control+Alt+P",
-                              "unregister Control+Alt+Q", "unregister Control+Alt+R",
-                              "unregister Control+Alt+S", "unregister Control+Alt+T"}));
+  EXPECT_EQ(s.calls(),
+            (Calls{"register Control+Alt+U", "register Control+Alt+V", "register Control+Alt+W",
+                   "register Control+Alt+X", "register Control+Alt+Y", "unregister Control+Alt+P",
+                   "unregister Control+Alt+Q", "unregister Control+Alt+R",
+                   "unregister Control+Alt+S", "unregister Control+Alt+T"}));
   EXPECT_EQ(s.data().registered.size(), 20u);
 }
 
@@ -162,8 +170,8 @@ TEST(FavoriteShortcutSync, MovingTheMainShortcutAwayFreesItForTheFavourite) {
   s.app.take_emitted();
   EXPECT_EQ(s.app.answer("set_shortcut", {{"accelerator", "Control+Alt+Z"}}),
             status_json("registered", "Control+Alt+Z"));
-  EXPECT_EQ(s.calls(), (Calls{"register Control+Alt+Z", "unregister Alt+Shift+D",
-                              "register Alt+Shift+D"}));
+  EXPECT_EQ(s.calls(),
+            (Calls{"register Control+Alt+Z", "unregister Alt+Shift+D", "register Alt+Shift+D"}));
   EXPECT_EQ(s.app.take_emitted(), Calls{"favorite-shortcuts-unavailable []"});
   EXPECT_EQ(s.data().unavailable, Ids{});
 

@@ -22,9 +22,9 @@ class PendingRolls : public ShellFixture {
 
 TEST_F(PendingRolls, DeliveryStoresShowsThenAnnounces) {
   deliver_pending_roll(desk(), PendingExpression{"2d6+3"});
-  EXPECT_EQ(take_lines(),
-            (std::vector<std::string>{position_line(1498, 40), size_line(414, 480), show_line, shown_event,
-                                      focus_line, R"({"event":"pending-roll","payload":null})"}));
+  EXPECT_EQ(take_lines(), (std::vector<std::string>{position_line(1498, 40), size_line(414, 480),
+                                                    show_line, shown_event, focus_line,
+                                                    R"({"event":"pending-roll","payload":null})"}));
   EXPECT_EQ(take(), R"({"kind":"roll","expression":"2d6+3"})");
   EXPECT_EQ(take(), "null");
 }
@@ -41,8 +41,8 @@ TEST_F(PendingRolls, TakenUpToFiveSecondsAfterTheStore) {
     std::chrono::milliseconds after;
     const char* reply;
   };
-  for (auto c : {Case{0ms, R"({"kind":"not_understood"})"}, Case{5000ms, R"({"kind":"not_understood"})"},
-                 Case{5001ms, "null"}}) {
+  for (auto c : {Case{0ms, R"({"kind":"not_understood"})"},
+                 Case{5000ms, R"({"kind":"not_understood"})"}, Case{5001ms, "null"}}) {
     SCOPED_TRACE(c.after.count());
     deliver_pending_roll(desk(), PendingNotUnderstood{});
     desk().advance(c.after);
@@ -67,7 +67,8 @@ TEST(PendingRollJson, EveryKind) {
             R"({"kind":"favorite","id":"a1","source":"shortcut"})");
   EXPECT_EQ(pending_roll_json(PendingFavorite{"a1", "link"}),
             R"({"kind":"favorite","id":"a1","source":"link"})");
-  EXPECT_EQ(pending_roll_json(PendingExpression{"4d6kh3"}), R"({"kind":"roll","expression":"4d6kh3"})");
+  EXPECT_EQ(pending_roll_json(PendingExpression{"4d6kh3"}),
+            R"({"kind":"roll","expression":"4d6kh3"})");
   EXPECT_EQ(pending_roll_json(PendingNotUnderstood{}), R"({"kind":"not_understood"})");
   EXPECT_EQ(pending_roll_json(PendingFavorite{"q\"\\\x01\xc3\xa9", "link"}),
             "{\"kind\":\"favorite\",\"id\":\"q\\\"\\\\\\u0001\xc3\xa9\",\"source\":\"link\"}");

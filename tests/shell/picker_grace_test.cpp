@@ -129,24 +129,32 @@ TEST_F(Picker, KindForms) {
       {R"({"open":true,"kind":{"color":null}})", "", true},
       {R"({"open":true,"kind":{"file":null}})", "", false},
       {R"({"open":true,"kind":"Color"})",
-       "invalid args `kind` for command `set_picker_open`: unknown variant `Color`, expected `file` or `color`",
+       "invalid args `kind` for command `set_picker_open`: unknown variant `Color`, expected "
+       "`file` or `color`",
        false},
       {R"({"open":true,"kind":{"color":1}})",
-       "invalid args `kind` for command `set_picker_open`: invalid type: integer `1`, expected unit", false},
+       "invalid args `kind` for command `set_picker_open`: invalid type: integer `1`, expected "
+       "unit",
+       false},
       {R"({"open":true,"kind":{"file":null,"color":null}})",
-       "invalid args `kind` for command `set_picker_open`: invalid value: map, expected map with a single key",
+       "invalid args `kind` for command `set_picker_open`: invalid value: map, expected map with a "
+       "single key",
        false},
       {R"({"open":true,"kind":7})",
-       "invalid args `kind` for command `set_picker_open`: invalid type: integer `7`, expected string or map",
+       "invalid args `kind` for command `set_picker_open`: invalid type: integer `7`, expected "
+       "string or map",
        false},
       {R"({"open":false,"kind":"dialog"})",
-       "invalid args `kind` for command `set_picker_open`: unknown variant `dialog`, expected `file` or `color`",
+       "invalid args `kind` for command `set_picker_open`: unknown variant `dialog`, expected "
+       "`file` or `color`",
        false},
       {R"({"kind":"file"})",
-       "invalid args `open` for command `set_picker_open`: command set_picker_open missing required key open",
+       "invalid args `open` for command `set_picker_open`: command set_picker_open missing "
+       "required key open",
        false},
       {R"({"open":"true"})",
-       "invalid args `open` for command `set_picker_open`: invalid type: string \"true\", expected a boolean",
+       "invalid args `open` for command `set_picker_open`: invalid type: string \"true\", expected "
+       "a boolean",
        false},
   };
   for (const auto& c : cases) {
@@ -174,12 +182,9 @@ TEST(PickerGrace, WholeSecondsAndAnEarlierClock) {
     bool within;
   };
   const Case cases[] = {
-      {opened, false, true},
-      {opened + 59s + 999'999'999ns, false, true},
-      {opened + 60s, false, false},
-      {opened + 29s + 999'999'999ns, true, true},
-      {opened + 30s, true, false},
-      {opened - 1ns, true, true},
+      {opened, false, true},        {opened + 59s + 999'999'999ns, false, true},
+      {opened + 60s, false, false}, {opened + 29s + 999'999'999ns, true, true},
+      {opened + 30s, true, false},  {opened - 1ns, true, true},
       {opened - 1h, false, true},
   };
   for (const auto& c : cases) {

@@ -30,6 +30,7 @@ const double nan = std::numeric_limits<double>::quiet_NaN();
 // One table of monitor layouts. Physical pixels unless a rectangle says logical.
 std::vector<LayoutCase> layouts() {
   auto primary_1x = monitor({0, 0, 1920, 1080}, {0, 25, 1920, 1055}, 1.0, true);
+  // clang-format off
   return {
       {"icon at 1500 on a scale-2 screen: centred under it, a margin below the menu bar",
        {built_in_retina()}, physical_rect(1500, 0, 44, 48), std::nullopt, 554, 45, 414, 480,
@@ -79,6 +80,7 @@ std::vector<LayoutCase> layouts() {
        {monitor({0, 0, 1920, 1080}, {0, 25, nan, 1055}, 1.0, true)}, std::nullopt,
        ScreenRect{1000, 0, 20, 20}, 803, 33, 414, 480, {1000, 0, 20, 20}},
   };
+  // clang-format on
 }
 
 class PlacementTable : public ShellFixture {};
@@ -171,6 +173,7 @@ struct FailureCase {
 };
 
 TEST_F(PlacementTable, ShellFailuresEndThePlacementAndStoreNothing) {
+  // clang-format off
   const std::vector<FailureCase> cases = {
       {"monitor list", [](FakeDesktop& d) { d.fake_monitors().fail("all"); },
        "the monitors cannot be listed", {}},
@@ -194,6 +197,7 @@ TEST_F(PlacementTable, ShellFailuresEndThePlacementAndStoreNothing) {
        [](FakeDesktop& d) { d.popover()->fail("set_size"); }, "the window refused",
        {position_line(1498, 33)}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     app_->state<shell::popover::PopoverState>().lock()->anchor.reset();
@@ -226,6 +230,7 @@ TEST(FindMonitorForRect, CentreByTheHalfOpenTestAndNoAreaNoMonitor) {
     ScreenRect rect;
     std::optional<std::size_t> found;
   };
+  // clang-format off
   const Case cases[] = {
       {{40, 40, 20, 20}, 0},
       {{99, 0, 2, 2}, 1},      // centre x 100 belongs to the right monitor
@@ -235,6 +240,7 @@ TEST(FindMonitorForRect, CentreByTheHalfOpenTestAndNoAreaNoMonitor) {
       {{50, 50, nan, 10}, std::nullopt},
       {{-10, -10, 2, 2}, std::nullopt},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(shell::popover::find_monitor_for_rect(c.rect, monitors), c.found)
         << c.rect.x << "," << c.rect.y << " " << c.rect.width << "x" << c.rect.height;

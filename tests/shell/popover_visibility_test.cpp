@@ -63,6 +63,7 @@ TEST_F(Visibility, WindowFailures) {
     const char* failing;
     std::vector<std::string> lines;
   };
+  // clang-format off
   const Case cases[] = {
       {"show refused: no event", false, "show", {position_line(1498, 33), size_line(414, 480)}},
       {"focus refused after the event", false, "set_focus",
@@ -72,6 +73,7 @@ TEST_F(Visibility, WindowFailures) {
       {"application hide refused after the event", true, "hide_application",
        {hide_line, hidden_event}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.dismiss) {
@@ -164,8 +166,10 @@ TEST_F(Visibility, FocusLossWithinAPickersGraceOnlyMarksItBlurred) {
     std::chrono::milliseconds after_open;
     bool hidden;
   };
-  const Case cases[] = {{false, 59'999ms, false}, {false, 60'000ms, true},
-                        {true, 29'999ms, false},  {true, 30'000ms, true}};
+  const Case cases[] = {{false, 59'999ms, false},
+                        {false, 60'000ms, true},
+                        {true, 29'999ms, false},
+                        {true, 30'000ms, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.color ? "color " : "file ") + std::to_string(c.after_open.count()));
     ASSERT_TRUE(show_popover(desk()).ok());
@@ -251,6 +255,7 @@ TEST_F(Visibility, SetPopoverSize) {
     desktop::Reply::Kind kind;
     const char* reply;
   };
+  // clang-format off
   const Case cases[] = {
       {R"({"width":414.4,"height":600})", desktop::Reply::Kind::Json, R"({"width":414.0,"height":600.0})"},
       {R"({"width":414.5,"height":600.49})", desktop::Reply::Kind::Json,
@@ -265,6 +270,7 @@ TEST_F(Visibility, SetPopoverSize) {
       {R"({"width":414,"height":null})", desktop::Reply::Kind::Error,
        "invalid args `height` for command `set_popover_size`: invalid type: null, expected f64"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     auto reply = desk().invoke("set_popover_size", c.args);

@@ -15,8 +15,8 @@
 
 namespace quillmar::testing {
 
-inline desktop::Monitor monitor(desktop::ScreenRect bounds, desktop::ScreenRect work_area, double scale,
-                                bool primary) {
+inline desktop::Monitor monitor(desktop::ScreenRect bounds, desktop::ScreenRect work_area,
+                                double scale, bool primary) {
   return {"", bounds, work_area, scale, primary};
 }
 
@@ -61,8 +61,12 @@ class ShellFixture : public ::testing::Test {
   }
 
   bool visible() { return *app_->popover()->is_visible(); }
-  shell::popover::PopoverData popover_data() { return *app_->state<shell::popover::PopoverState>().lock(); }
-  shell::picker::PickerData picker_data() { return *app_->state<shell::picker::PickerState>().lock(); }
+  shell::popover::PopoverData popover_data() {
+    return *app_->state<shell::popover::PopoverState>().lock();
+  }
+  shell::picker::PickerData picker_data() {
+    return *app_->state<shell::picker::PickerState>().lock();
+  }
   // Moves the clock without running the timers that came due.
   void move_clock(std::chrono::milliseconds by) { app_->fake_clock().advance(by); }
 

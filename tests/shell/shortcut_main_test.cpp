@@ -12,8 +12,8 @@
 namespace quillmar {
 namespace {
 
-using testing::TestApp;
 using testing::status_json;
+using testing::TestApp;
 using Calls = std::vector<std::string>;
 
 const std::string no_unavailable = "favorite-shortcuts-unavailable []";
@@ -58,6 +58,7 @@ TEST_P(MainShortcutStartUpFallback, FallsBackToTheDefaultWithoutTouchingTheSetti
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MainShortcutStartUpFallback,
+    // clang-format off
     ::testing::Values(
         StartCase{"HeldElsewhere", "Control+Alt+P", {"Control+Alt+P"},
                   {"register Control+Alt+P", "register Alt+Shift+D"},
@@ -76,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"BothHeld", "Control+Alt+P", {"Control+Alt+P", "Alt+Shift+D"},
                   {"register Control+Alt+P", "register Alt+Shift+D"},
                   status_json("conflict", "Alt+Shift+D"), std::nullopt}),
+    // clang-format on
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ChangeCase {
@@ -112,6 +114,7 @@ TEST_P(SetShortcut, TakesEachBranch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Branches, SetShortcut,
+    // clang-format off
     ::testing::Values(
         ChangeCase{"SameKeyAsActive", "Shift+Alt+D", status_json("registered", "Alt+Shift+D"), {},
                    "Alt+Shift+D", true},
@@ -131,6 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The new key is held before the old one goes.
         ChangeCase{"NewKeyTrimmed", "  Control+Alt+P \t", status_json("registered", "Control+Alt+P"),
                    {"register Control+Alt+P", "unregister Alt+Shift+D"}, "Control+Alt+P", true}),
+    // clang-format on
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SetShortcut, AfterARefusalTheStatusSaysConflictWhileTheOldKeyStillToggles) {

@@ -104,7 +104,9 @@ TEST_F(TrayClicks, TheAnchor) {
   };
   const Case cases[] = {
       {"the icon's rectangle", icon, {1500, 0, 44, 48}},
-      {"a logical rectangle doubled on the scale-2 monitor", {true, 750, 0, 22, 24}, {1500, 0, 44, 48}},
+      {"a logical rectangle doubled on the scale-2 monitor",
+       {true, 750, 0, 22, 24},
+       {1500, 0, 44, 48}},
       {"no rectangle: 2 by 2 around the pointer", physical_rect(0, 0, 0, 0), {1519, 19, 2, 2}},
       {"zero width", physical_rect(1500, 0, 0, 48), {1519, 19, 2, 2}},
       {"centre on no monitor", physical_rect(-100, -100, 44, 48), {1519, 19, 2, 2}},

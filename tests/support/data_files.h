@@ -40,7 +40,9 @@ class DataDir {
   DataDir() : dir_(home_.path() / ".local" / "share" / std::string(build::identifier)) {}
   const fs::path& path() const { return dir_; }
   fs::path operator/(const std::string& name) const { return dir_ / name; }
-  void put(const std::string& name, const std::string& bytes) const { put_file(dir_ / name, bytes); }
+  void put(const std::string& name, const std::string& bytes) const {
+    put_file(dir_ / name, bytes);
+  }
   std::optional<std::string> read(const std::string& name) const { return file_bytes(dir_ / name); }
   bool has(const std::string& name) const {
     std::error_code ignored;

@@ -208,9 +208,10 @@ void FakeDesktop::advance(std::chrono::milliseconds by) {
     std::function<void()> due;
     {
       std::lock_guard lock(desktop_mutex_);
-      auto it = std::min_element(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-      });
+      auto it =
+          std::min_element(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) {
+            return a.due != b.due ? a.due < b.due : a.order < b.order;
+          });
       if (it == timers_.end() || it->due > now) break;
       due = std::move(it->fn);
       timers_.erase(it);

@@ -51,7 +51,8 @@ class FakeDesktop final : public desktop::Shell, public desktop::App {
   int run(desktop::RunEventHandler on_event) override;
 
   // App.
-  Status emit(std::string_view window_label, std::string_view event, std::string payload_json) override;
+  Status emit(std::string_view window_label, std::string_view event,
+              std::string payload_json) override;
   Status post_to_main(std::function<void()> fn) override;
   void post_after(std::chrono::milliseconds delay, std::function<void()> fn) override;
   Status request_exit(int code) override;

@@ -26,7 +26,10 @@ void FakeWindow::clear_failures() {
 
 Status FakeWindow::show() {
   if (auto text = failure("show")) return error(*text);
-  { std::lock_guard lock(window_mutex_); visible_ = true; }
+  {
+    std::lock_guard lock(window_mutex_);
+    visible_ = true;
+  }
   record("show", R"({"window":"show"})");
   return {};
 }
@@ -52,7 +55,10 @@ Result<bool> FakeWindow::is_focused() {
 }
 Status FakeWindow::set_focus() {
   if (auto text = failure("set_focus")) return error(*text);
-  { std::lock_guard lock(window_mutex_); focused_ = visible_; }
+  {
+    std::lock_guard lock(window_mutex_);
+    focused_ = visible_;
+  }
   record("set_focus", R"({"window":"focus"})");
   return {};
 }
@@ -78,8 +84,10 @@ Status FakeWindow::set_size(double width, double height) {
     height_ = height;
     scale = scale_;
   }
-  nlohmann::ordered_json line{{"window", "size"}, {"width", width / scale}, {"height", height / scale}};
-  record("set_size " + nlohmann::json(width).dump() + " " + nlohmann::json(height).dump(), line.dump());
+  nlohmann::ordered_json line{
+      {"window", "size"}, {"width", width / scale}, {"height", height / scale}};
+  record("set_size " + nlohmann::json(width).dump() + " " + nlohmann::json(height).dump(),
+         line.dump());
   return {};
 }
 // The logical forms print the values as the app set them.

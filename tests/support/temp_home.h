@@ -11,7 +11,8 @@ namespace quillmar::testing {
 class TempHome {
  public:
   TempHome() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillmar-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "quillmar-test-XXXXXX").string();
     path_ = mkdtemp(pattern.data());
     if (const char* home = std::getenv("HOME")) saved_home_ = home;
     if (const char* data = std::getenv("XDG_DATA_HOME")) saved_data_ = data;

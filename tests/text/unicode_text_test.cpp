@@ -17,6 +17,7 @@ struct TrimCase {
 };
 
 TEST(TrimWhiteSpace, CutsTheUnicodePropertyAtBothEndsOnly) {
+  // clang-format off
   const TrimCase cases[] = {
       {"", "", "empty"},
       {" \t\n", "", "ASCII white space only"},
@@ -31,14 +32,16 @@ TEST(TrimWhiteSpace, CutsTheUnicodePropertyAtBothEndsOnly) {
       {"\xef\xbb\xbf" "x ", "\xef\xbb\xbf" "x", "U+FEFF byte-order mark"},
       {" \xff ", "\xff", "an invalid byte is text"},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(trim_white_space(c.text), c.trimmed) << c.what;
 }
 
 TEST(FullLowerCase, UsesTheDefaultFullMapping) {
   EXPECT_EQ(lower("FIREBALL"), lower("fireball"));
   // A capital sigma that ends a word becomes a final sigma; elsewhere a plain one.
-  EXPECT_EQ(lower("\xce\x9f\xce\x94\xce\x9f\xce\xa3"), u"\u03bf\u03b4\u03bf\u03c2");  // ΟΔΟΣ -> οδος
-  EXPECT_EQ(lower("\xce\xa3\xce\x91"), u"\u03c3\u03b1");                                // ΣΑ -> σα
+  EXPECT_EQ(lower("\xce\x9f\xce\x94\xce\x9f\xce\xa3"),
+            u"\u03bf\u03b4\u03bf\u03c2");                 // ΟΔΟΣ -> οδος
+  EXPECT_EQ(lower("\xce\xa3\xce\x91"), u"\u03c3\u03b1");  // ΣΑ -> σα
   // Full mapping: İ lower-cases to i and a combining dot (two code units).
   EXPECT_EQ(lower("\xc4\xb0"), u"i\u0307");
   EXPECT_EQ(lower("\xc3\x9f"), u"\u00df");  // ß stays (lower-casing is not case folding)

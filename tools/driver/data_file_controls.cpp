@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base64.h"
-#include "text/utf8.h"
 #include "persist/app_data_dir.h"
+#include "text/utf8.h"
 
 namespace quillmar::driver {
 
@@ -24,9 +24,7 @@ bool is_plain_name(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
-bool is_valid_utf8(const std::string& bytes) {
-  return text::utf8_scalar_count(bytes).has_value();
-}
+bool is_valid_utf8(const std::string& bytes) { return text::utf8_scalar_count(bytes).has_value(); }
 
 std::string put_file(const fs::path& dir, const nlohmann::json& spec) {
   if (!spec.is_object() || !spec.contains("name") || !spec["name"].is_string() ||
@@ -95,7 +93,8 @@ std::string fail_writes(const fs::path& dir, const nlohmann::json& name) {
     if (fs::is_regular_file(dir, failure)) fs::remove(dir, failure);
     for (fs::directory_iterator it(dir, failure), end; !failure && it != end;
          it.increment(failure)) {
-      if (it->path().extension() == ".tmp" && it->is_directory()) fs::remove_all(it->path(), failure);
+      if (it->path().extension() == ".tmp" && it->is_directory())
+        fs::remove_all(it->path(), failure);
     }
     return {};
   }

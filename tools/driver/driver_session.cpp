@@ -90,7 +90,8 @@ Result<desktop::PhysicalPoint> point_from(const nlohmann::json& j) {
 
 // {"press":ACCELERATOR}: a press, then a release. {"shortcut":ACCELERATOR,"state":"pressed"
 // or "released"}: one of the two. The key goes to the handler registered under its identity.
-std::optional<std::string> press_shortcut(testing::FakeDesktop& desktop, const nlohmann::json& line) {
+std::optional<std::string> press_shortcut(testing::FakeDesktop& desktop,
+                                          const nlohmann::json& line) {
   const bool both = line.contains("press");
   const auto& accelerator = both ? line["press"] : line["shortcut"];
   std::vector<desktop::ShortcutEvent> events{desktop::ShortcutEvent::Pressed,
@@ -108,8 +109,8 @@ std::optional<std::string> press_shortcut(testing::FakeDesktop& desktop, const n
   if (!accelerator.is_string()) return R"({"driverError":"a shortcut needs an accelerator"})";
   for (auto event : events) {
     if (!desktop.fake_shortcuts().fire(accelerator.get<std::string>(), event)) {
-      nlohmann::json failed{{"driverError", "no shortcut is registered for " +
-                                                accelerator.get<std::string>()}};
+      nlohmann::json failed{
+          {"driverError", "no shortcut is registered for " + accelerator.get<std::string>()}};
       return failed.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     desktop.pump();
@@ -185,7 +186,8 @@ bool DriverSession::apply_setup(const nlohmann::json& line) {
       print(R"({"driverError":)" + nlohmann::json(rect.error()).dump() + "}");
       return true;
     }
-    desktop_.fake_tray().set_rect(desktop::TrayIconRect{false, rect->x, rect->y, rect->width, rect->height});
+    desktop_.fake_tray().set_rect(
+        desktop::TrayIconRect{false, rect->x, rect->y, rect->width, rect->height});
     return true;
   }
   if (key == "heldElsewhere") {
@@ -255,9 +257,7 @@ void DriverSession::tray_click(const nlohmann::json& line) {
 
 void DriverSession::print_reply(const desktop::Reply& reply) {
   switch (reply.kind) {
-    case desktop::Reply::Kind::Json:
-      print(R"({"reply":)" + reply.data + "}");
-      break;
+    case desktop::Reply::Kind::Json: print(R"({"reply":)" + reply.data + "}"); break;
     case desktop::Reply::Kind::Bytes:
       print(R"({"bytes":")" + base64_encode(reply.data) + R"("})");
       break;
@@ -288,7 +288,8 @@ void DriverSession::handle(const std::string& text) {
     auto body = base64_decode(line.value("body", std::string()));
     desktop::Headers headers;
     if (line.contains("headers")) {
-      for (const auto& [name, value] : line["headers"].items()) headers[name] = value.get<std::string>();
+      for (const auto& [name, value] : line["headers"].items())
+        headers[name] = value.get<std::string>();
     }
     if (!body) {
       print(R"({"driverError":"body is not base64"})");

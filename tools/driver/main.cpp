@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
   }
   bool own_home = home.empty();
   if (own_home) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillmar-driver-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "quillmar-driver-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
       std::cerr << "quillmar-driver: cannot make a temporary home\n";
       return 1;

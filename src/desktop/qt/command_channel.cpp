@@ -22,8 +22,7 @@ class ChannelResponder final : public Responder {
       : channel_(&channel), main_(main), generation_(generation), id_(std::move(id)) {}
 
   void answer(Reply reply) override {
-    auto send = [channel = channel_, generation = generation_, id = id_,
-                 reply = std::move(reply)] {
+    auto send = [channel = channel_, generation = generation_, id = id_, reply = std::move(reply)] {
       if (channel) channel->send_reply(generation, id, reply);
     };
     if (main_.is_current()) {

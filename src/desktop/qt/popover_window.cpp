@@ -15,9 +15,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "window_icon_png.h"
 #include "desktop/qt/x11/x11_compositing.h"
 #include "desktop/qt/x11/x11_window.h"
+#include "window_icon_png.h"
 
 namespace quillmar::desktop::qt {
 
@@ -240,7 +240,8 @@ Result<PhysicalSize> QtWindow::inner_size() {
 }
 
 Result<double> QtWindow::scale_factor() {
-  return on_widget<double>([](PopoverWindow& w) -> Result<double> { return w.devicePixelRatioF(); });
+  return on_widget<double>(
+      [](PopoverWindow& w) -> Result<double> { return w.devicePixelRatioF(); });
 }
 
 Status QtWindow::hide_application() {

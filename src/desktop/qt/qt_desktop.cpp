@@ -139,9 +139,9 @@ void QtDesktop::create_popover() {
   context_.window.label = label;
 
   PopoverPage& page = popover_->page();
-  channel_ = new CommandChannel({this, &main_, label, commands_, page_services_,
-                                 {clipboard_added_, opener_added_}},
-                                page, &page);
+  channel_ = new CommandChannel(
+      {this, &main_, label, commands_, page_services_, {clipboard_added_, opener_added_}}, page,
+      &page);
   auto* web_channel = new QWebChannel(&page);
   web_channel->registerObject(QStringLiteral("core"), channel_);
   page.setWebChannel(web_channel);

@@ -24,6 +24,7 @@
 #include "desktop/shell.h"
 #include "desktop/system_clock.h"
 #include "desktop/thread_pool_runtime.h"
+#include "net/curl_http_client.h"
 
 class QApplication;
 class QWebEngineProfile;
@@ -97,7 +98,7 @@ class QtDesktop final : public Shell, public App {
 
   LaunchArgv argv_;
   std::unique_ptr<QApplication> qapp_;  // goes last
-  std::string program_path_;           // resolved at start, for a restart after an update
+  std::string program_path_;            // resolved at start, for a restart after an update
   MainThread main_;
   SystemClock clock_;
   AppContext context_;
@@ -117,14 +118,15 @@ class QtDesktop final : public Shell, public App {
   QtClipboard clipboard_;
   XdgOpener opener_;
   SecretServiceKeychain keychain_;
-  UnavailableHttpClient http_;
+  // The test variables are read here, once.
+  net::CurlHttpClient http_{net::test_routing_from_environment()};
   UnavailableUpdateInstaller updater_;
 
   std::unique_ptr<SingleInstance> single_instance_;
-  QWebEngineProfile* profile_ = nullptr;         // main thread; deleted after the window
-  std::unique_ptr<PopoverWindow> popover_;       // main thread
-  CommandChannel* channel_ = nullptr;            // main thread; owned by the page
-  std::unique_ptr<QtWindow> window_;             // kept until the end: other threads hold it
+  QWebEngineProfile* profile_ = nullptr;    // main thread; deleted after the window
+  std::unique_ptr<PopoverWindow> popover_;  // main thread
+  CommandChannel* channel_ = nullptr;       // main thread; owned by the page
+  std::unique_ptr<QtWindow> window_;        // kept until the end: other threads hold it
   std::atomic<QtWindow*> published_window_{nullptr};
 
   std::mutex stdout_mutex_;  // guards writes to standard output

@@ -62,7 +62,8 @@ Result<std::optional<Monitor>> QtMonitors::at_point(PhysicalPoint p) {
 }
 
 Result<PhysicalPoint> QtMonitors::cursor_position() {
-  return main_.call<PhysicalPoint>([]() -> Result<PhysicalPoint> { return current_cursor_position(); });
+  return main_.call<PhysicalPoint>(
+      []() -> Result<PhysicalPoint> { return current_cursor_position(); });
 }
 
 }  // namespace quillmar::desktop::qt

@@ -16,16 +16,11 @@ namespace {
 
 TrayActivation activation_of(QSystemTrayIcon::ActivationReason reason) {
   switch (reason) {
-    case QSystemTrayIcon::Trigger:
-      return TrayActivation::Trigger;
-    case QSystemTrayIcon::DoubleClick:
-      return TrayActivation::DoubleClick;
-    case QSystemTrayIcon::MiddleClick:
-      return TrayActivation::MiddleClick;
-    case QSystemTrayIcon::Context:
-      return TrayActivation::Context;
-    default:
-      return TrayActivation::Unknown;
+    case QSystemTrayIcon::Trigger: return TrayActivation::Trigger;
+    case QSystemTrayIcon::DoubleClick: return TrayActivation::DoubleClick;
+    case QSystemTrayIcon::MiddleClick: return TrayActivation::MiddleClick;
+    case QSystemTrayIcon::Context: return TrayActivation::Context;
+    default: return TrayActivation::Unknown;
   }
 }
 
@@ -56,13 +51,12 @@ Status QtTray::build(TraySpec spec) {
     icon_ = std::make_unique<QSystemTrayIcon>(QIcon(QPixmap::fromImage(image)));
     icon_->setToolTip(QString::fromStdString(spec_.tooltip));
     icon_->setContextMenu(menu_.get());
-    QObject::connect(icon_.get(), &QSystemTrayIcon::activated,
-                     [this](QSystemTrayIcon::ActivationReason reason) {
-                       auto response = respond_to_activation(activation_of(reason),
-                                                             spec_.menu_on_left_click);
-                       if (response.open_menu) menu_->popup(QCursor::pos());
-                       for (const auto& e : response.events) deliver(e.button, e.state);
-                     });
+    QObject::connect(
+        icon_.get(), &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
+          auto response = respond_to_activation(activation_of(reason), spec_.menu_on_left_click);
+          if (response.open_menu) menu_->popup(QCursor::pos());
+          for (const auto& e : response.events) deliver(e.button, e.state);
+        });
     icon_->show();
     return {};
   });

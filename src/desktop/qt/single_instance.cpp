@@ -30,8 +30,8 @@ constexpr char ack = '\x06';
 bool peer_is_this_user(qintptr descriptor) {
   struct ucred credentials {};
   socklen_t length = sizeof credentials;
-  if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials,
-                   &length) != 0) {
+  if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) !=
+      0) {
     return false;
   }
   return credentials.uid == ::getuid();
@@ -85,7 +85,8 @@ Result<std::unique_ptr<SingleInstance>> SingleInstance::claim(const std::string&
   if (!dir) return error(dir.error());
   QString base = QString::fromStdString(*dir + "/" + identifier);
   QString socket_path = base + QStringLiteral(".instance");
-  QByteArray message = QByteArray::fromStdString(encode_launch_message({args, working_directory()}));
+  QByteArray message =
+      QByteArray::fromStdString(encode_launch_message({args, working_directory()}));
 
   // The common case, an instance already up, needs no lock.
   switch (forward_to_running(socket_path, message)) {
@@ -137,11 +138,8 @@ void SingleInstance::accept() {
       buffer->append(chunk.constData(), static_cast<std::size_t>(chunk.size()));
       LaunchMessage message;
       switch (decode_launch_message(*buffer, message)) {
-        case DecodeStatus::Incomplete:
-          return;
-        case DecodeStatus::Invalid:
-          socket->abort();
-          return;
+        case DecodeStatus::Incomplete: return;
+        case DecodeStatus::Invalid: socket->abort(); return;
         case DecodeStatus::Complete:
           deadline->stop();
           socket->write(QByteArray(1, ack));

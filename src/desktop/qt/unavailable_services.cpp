@@ -2,10 +2,6 @@
 
 namespace quillmar::desktop::qt {
 
-Result<HttpResponse> UnavailableHttpClient::send(const HttpRequest&) {
-  return error("HTTPS requests are not available yet");
-}
-
 Result<std::optional<AvailableUpdate>> UnavailableUpdateInstaller::check(const std::string&) {
   return error("updates are not available yet");
 }

@@ -2,15 +2,9 @@
 // worked.
 #pragma once
 
-#include "desktop/http_client.h"
 #include "desktop/update_installer.h"
 
 namespace quillmar::desktop::qt {
-
-class UnavailableHttpClient final : public HttpClient {
- public:
-  Result<HttpResponse> send(const HttpRequest& request) override;
-};
 
 class UnavailableUpdateInstaller final : public UpdateInstaller {
  public:

@@ -25,9 +25,8 @@ QWebEngineProfile* make_popover_profile(const AppContext& context, bool bench_fl
   profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
   profile->setSpellCheckEnabled(false);
   profile->installUrlSchemeHandler(
-      app_scheme,
-      new AppSchemeHandler(context.asset_lookup, context.asset_response,
-                           context.content_security_policy, bench_floor, profile));
+      app_scheme, new AppSchemeHandler(context.asset_lookup, context.asset_response,
+                                       context.content_security_policy, bench_floor, profile));
 
   QWebEngineSettings* settings = profile->settings();
   settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, true);

@@ -40,7 +40,8 @@ std::vector<std::string> repaired_arguments(const std::vector<std::string>& argu
 }
 
 std::optional<LinkRequest> link_from_arguments(const std::vector<std::string>& arguments) {
-  if (arguments.size() > most_arguments || arguments_byte_length(arguments) > longest_command_line) {
+  if (arguments.size() > most_arguments ||
+      arguments_byte_length(arguments) > longest_command_line) {
     return rejected(LinkRejection::TooLong);
   }
   std::vector<std::string> words;

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "desktop/clock.h"
 #include "base/guarded.h"
+#include "desktop/clock.h"
 #include "links/request/link_rejection.h"
 #include "links/request/link_request.h"
 

@@ -22,10 +22,14 @@ bool has_prefix(std::string_view link) {
 // Query strings, fragments, user and port parts and bracketed hosts are refused as a whole.
 bool is_forbidden(char c) {
   switch (c) {
-    case '#': case ':': case '?': case '@': case '[': case '\\': case ']':
-      return true;
-    default:
-      return false;
+    case '#':
+    case ':':
+    case '?':
+    case '@':
+    case '[':
+    case '\\':
+    case ']': return true;
+    default: return false;
   }
 }
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "text/utf8.h"
 #include "links/expression/parse_roll_expression.h"
 #include "text/unicode_text.h"
+#include "text/utf8.h"
 
 namespace quillmar::links {
 

@@ -40,12 +40,9 @@ ShortcutStatus check_locked(desktop::App& app, const FavoriteShortcutsData& data
     return {ShortcutKind::conflict, text};
   }
   switch (shortcut::register_global_shortcut(app, text, id)) {
-    case shortcut::RegisterOutcome::refused:
-      return {ShortcutKind::conflict, text};
-    case shortcut::RegisterOutcome::unparsable:
-      return {ShortcutKind::invalid, text};
-    case shortcut::RegisterOutcome::registered:
-      break;
+    case shortcut::RegisterOutcome::refused: return {ShortcutKind::conflict, text};
+    case shortcut::RegisterOutcome::unparsable: return {ShortcutKind::invalid, text};
+    case shortcut::RegisterOutcome::registered: break;
   }
   shortcut::unregister_global_shortcut(app, text);
   return {ShortcutKind::registered, text};

@@ -40,8 +40,9 @@ void drop_changed(desktop::App& app, FavoriteShortcutsData& data,
 bool taken(const FavoriteShortcutsData& data, const std::optional<std::string>& main_accelerator,
            const std::string& accelerator) {
   if (main_accelerator && same_shortcut(*main_accelerator, accelerator)) return true;
-  return std::any_of(data.registered.begin(), data.registered.end(),
-                     [&](const ShortcutPair& held) { return same_shortcut(held.second, accelerator); });
+  return std::any_of(data.registered.begin(), data.registered.end(), [&](const ShortcutPair& held) {
+    return same_shortcut(held.second, accelerator);
+  });
 }
 
 }  // namespace
@@ -50,8 +51,8 @@ FavoriteShortcuts::Locked lock_favorite_shortcuts(desktop::App& app) {
   return app.state<FavoriteShortcuts>().lock();
 }
 
-std::vector<std::string> register_favorite_shortcuts(desktop::App& app,
-                                                     const std::vector<persist::Favorite>& favorites) {
+std::vector<std::string> register_favorite_shortcuts(
+    desktop::App& app, const std::vector<persist::Favorite>& favorites) {
   auto main_accelerator = shortcut::get_main_accelerator(app);
   auto data = lock_favorite_shortcuts(app);
   std::vector<ShortcutPair> wanted;

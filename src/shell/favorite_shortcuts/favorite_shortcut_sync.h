@@ -20,8 +20,8 @@ FavoriteShortcuts::Locked lock_favorite_shortcuts(desktop::App& app);
 
 // The favourites' non-empty trimmed shortcuts become the wanted list; returns the ids whose
 // shortcut is not registered. For start-up and for save_favorites (under PersistLock).
-std::vector<std::string> register_favorite_shortcuts(desktop::App& app,
-                                                     const std::vector<persist::Favorite>& favorites);
+std::vector<std::string> register_favorite_shortcuts(
+    desktop::App& app, const std::vector<persist::Favorite>& favorites);
 
 // Under the caller's lock: drops every registered pair that no longer matches before anything
 // new is registered, leaves unchanged pairs alone, then registers the rest in list order.

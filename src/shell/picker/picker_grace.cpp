@@ -47,7 +47,8 @@ void set_picker_open(desktop::App& app, bool open, PickerKind kind) {
       picker->blurred = false;
       picker->is_color = is_color;
     }
-    app.post_after(grace_period(is_color), [&app, openings] { expire_picker_period(app, openings); });
+    app.post_after(grace_period(is_color),
+                   [&app, openings] { expire_picker_period(app, openings); });
     return;
   }
 

@@ -23,7 +23,8 @@ Result<PickerKind> read_value(const nlohmann::json& value, std::type_identity<Pi
     auto kind = kind_named(value.begin().key());
     if (!kind) return kind;
     if (!value.begin().value().is_null()) {
-      return error("invalid type: " + json::describe_type(value.begin().value()) + ", expected unit");
+      return error("invalid type: " + json::describe_type(value.begin().value()) +
+                   ", expected unit");
     }
     return kind;
   }

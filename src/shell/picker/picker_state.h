@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "desktop/clock.h"
 #include "base/guarded.h"
+#include "desktop/clock.h"
 
 namespace quillmar::shell::picker {
 

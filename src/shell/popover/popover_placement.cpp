@@ -67,8 +67,9 @@ desktop::ScreenRect to_physical(const desktop::TrayIconRect& rect, double scale)
   return {rect.x * factor, rect.y * factor, rect.width * factor, rect.height * factor};
 }
 
-PopoverPlacement compute_placement(const desktop::ScreenRect& anchor, const desktop::Monitor& monitor,
-                                   double preferred_width, double preferred_height) {
+PopoverPlacement compute_placement(const desktop::ScreenRect& anchor,
+                                   const desktop::Monitor& monitor, double preferred_width,
+                                   double preferred_height) {
   const double s = monitor.scale_factor;
   const auto& w = monitor.work_area;
   const double m = margin_logical * s;

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "desktop/app.h"
 #include "desktop/geometry.h"
-#include "base/result.h"
 #include "desktop/tray.h"
 #include "shell/popover/popover_state.h"
 
@@ -32,8 +32,9 @@ Result<std::vector<desktop::ScreenRect>> list_monitor_rects(desktop::App& app);
 desktop::ScreenRect to_physical(const desktop::TrayIconRect& rect, double scale);
 
 // The window's frame (physical) for an anchor, a monitor and a preferred size (logical).
-PopoverPlacement compute_placement(const desktop::ScreenRect& anchor, const desktop::Monitor& monitor,
-                                   double preferred_width, double preferred_height);
+PopoverPlacement compute_placement(const desktop::ScreenRect& anchor,
+                                   const desktop::Monitor& monitor, double preferred_width,
+                                   double preferred_height);
 
 // Places the popover and remembers the result. None: no monitor to place it on, the window
 // was left alone.

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string_view>
 
+#include "base/guarded.h"
 #include "desktop/clock.h"
 #include "desktop/geometry.h"
-#include "base/guarded.h"
 
 namespace quillmar::shell::popover {
 

@@ -55,14 +55,9 @@ void handle_popover_window_event(desktop::App& app, desktop::Window& window,
                                  const desktop::WindowEvent& event) {
   if (window.label() != popover_label) return;
   switch (event.kind) {
-    case desktop::WindowEventKind::Unfocused:
-      focus_lost(app);
-      break;
-    case desktop::WindowEventKind::Focused:
-      focus_gained(app);
-      break;
-    default:
-      break;
+    case desktop::WindowEventKind::Unfocused: focus_lost(app); break;
+    case desktop::WindowEventKind::Focused: focus_gained(app); break;
+    default: break;
   }
 }
 

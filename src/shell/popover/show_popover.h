@@ -1,8 +1,8 @@
 // Showing and hiding the popover; every caller goes through these two.
 #pragma once
 
-#include "desktop/app.h"
 #include "base/result.h"
+#include "desktop/app.h"
 
 namespace quillmar::shell::popover {
 

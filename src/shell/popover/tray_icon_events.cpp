@@ -68,9 +68,10 @@ Result<bool> is_popover_open(desktop::App& app) {
   bool recently_hidden;
   {
     auto popover = app.state<PopoverState>().lock();
-    recently_hidden = popover->blur_hidden_at &&
-                      (now < *popover->blur_hidden_at ||
-                       desktop::whole_ms_between(*popover->blur_hidden_at, now) < recently_hidden_ms);
+    recently_hidden =
+        popover->blur_hidden_at &&
+        (now < *popover->blur_hidden_at ||
+         desktop::whole_ms_between(*popover->blur_hidden_at, now) < recently_hidden_ms);
   }
   return *visible || recently_hidden;
 }

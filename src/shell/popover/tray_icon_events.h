@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "desktop/app.h"
 #include "base/result.h"
+#include "desktop/app.h"
 #include "desktop/tray.h"
 
 namespace quillmar::shell::popover {

@@ -29,7 +29,8 @@ std::pair<ShortcutStatus, bool> change_main_shortcut(desktop::App& app, Shortcut
   auto favorite_accelerators = registered_favorite_accelerators(app);
   auto check = validate_accelerator(text);
   if (check.kind == AcceleratorCheck::Kind::invalid) return {{ShortcutKind::invalid, text}, false};
-  if (check.kind == AcceleratorCheck::Kind::reserved) return {{ShortcutKind::reserved, text}, false};
+  if (check.kind == AcceleratorCheck::Kind::reserved)
+    return {{ShortcutKind::reserved, text}, false};
 
   // The key already registered: nothing goes to the system.
   if (data.active_accelerator && same_shortcut(*data.active_accelerator, text)) {
@@ -39,12 +40,9 @@ std::pair<ShortcutStatus, bool> change_main_shortcut(desktop::App& app, Shortcut
     if (same_shortcut(held, text)) return {{ShortcutKind::conflict, text}, false};
   }
   switch (register_global_shortcut(app, text, std::nullopt)) {
-    case RegisterOutcome::refused:
-      return {{ShortcutKind::conflict, text}, false};
-    case RegisterOutcome::unparsable:
-      return {{ShortcutKind::invalid, text}, false};
-    case RegisterOutcome::registered:
-      break;
+    case RegisterOutcome::refused: return {{ShortcutKind::conflict, text}, false};
+    case RegisterOutcome::unparsable: return {{ShortcutKind::invalid, text}, false};
+    case RegisterOutcome::registered: break;
   }
   // Only once the new one holds does the old one go.
   if (data.active_accelerator) unregister_global_shortcut(app, *data.active_accelerator);

@@ -4,14 +4,10 @@ namespace quillmar::shell::shortcut {
 
 std::string_view shortcut_kind_name(ShortcutKind kind) {
   switch (kind) {
-    case ShortcutKind::registered:
-      return "registered";
-    case ShortcutKind::conflict:
-      return "conflict";
-    case ShortcutKind::invalid:
-      return "invalid";
-    case ShortcutKind::reserved:
-      return "reserved";
+    case ShortcutKind::registered: return "registered";
+    case ShortcutKind::conflict: return "conflict";
+    case ShortcutKind::invalid: return "invalid";
+    case ShortcutKind::reserved: return "reserved";
   }
   return "invalid";
 }

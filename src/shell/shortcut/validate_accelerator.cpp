@@ -12,9 +12,9 @@ using desktop::Accelerator;
 using desktop::parse_accelerator;
 
 constexpr std::array reserved_table{
-    "Super+C"sv,   "Super+V"sv,     "Super+X"sv,       "Super+Z"sv,
-    "Super+A"sv,   "Super+S"sv,     "Super+Q"sv,       "Super+W"sv,
-    "Super+Tab"sv, "Super+Space"sv, "Super+H"sv,       "Super+M"sv,
+    "Super+C"sv,       "Super+V"sv,       "Super+X"sv,       "Super+Z"sv,
+    "Super+A"sv,       "Super+S"sv,       "Super+Q"sv,       "Super+W"sv,
+    "Super+Tab"sv,     "Super+Space"sv,   "Super+H"sv,       "Super+M"sv,
     "Super+Shift+Z"sv, "Super+Shift+3"sv, "Super+Shift+4"sv, "Super+Shift+5"sv,
 };
 

@@ -1,7 +1,7 @@
 #include "shell/updates/updater_config.h"
 
-#include "build_settings.h"
 #include "base/fatal.h"
+#include "build_settings.h"
 #include "json/strict_json.h"
 
 namespace quillmar::shell::updates {

@@ -98,6 +98,22 @@ export function backend(overrides = {}) {
   };
 }
 
+const SHARING_COMMANDS = [
+  'discord_status',
+  'save_discord_webhook',
+  'remove_discord_webhook',
+  'set_sharing',
+  'save_discord_name',
+  'send_discord_test',
+  'share_roll',
+];
+
+/**
+ * Replies that answer the sharing commands as the page's one fake sharing backend does: nothing
+ * saved at first, one link form kept, names of more than 32 characters refused.
+ */
+export const SHARING = Object.fromEntries(SHARING_COMMANDS.map((name) => [name, 'sharing']));
+
 // Runs in the page before its scripts: the platform's random values come from `faces`, in draw
 // order, each one giving that face (a value v draws face v on any die of at least v sides).
 function scriptRandomValues(faces) {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { readLoadedState, readPendingRoll, readShareOutcome, readUpdateCheck } from './commands';
+import { readLoadedState, readPendingRoll, readShareOutcome, readTestOutcome, readUpdateCheck } from './commands';
 
 describe('readPendingRoll', () => {
   it.each<[string, unknown, unknown]>([
@@ -70,5 +70,17 @@ describe('replies read as a failure unless they are one of the answers', () => {
     [{ outcome: 'posted' }, 'failed'],
   ])('share %j', (reply, read) => {
     expect(readShareOutcome(reply)).toBe(read);
+  });
+
+  it.each<[unknown, string]>([
+    ['sent', 'sent'],
+    ['no_webhook', 'no_webhook'],
+    ['too_soon', 'too_soon'],
+    ['gone', 'gone'],
+    ['posted', 'failed'],
+    [4, 'failed'],
+    [null, 'failed'],
+  ])('test post %j', (reply, read) => {
+    expect(readTestOutcome(reply)).toBe(read);
   });
 });

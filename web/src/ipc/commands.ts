@@ -232,6 +232,35 @@ export async function shareRoll(roll: RolledDice): Promise<ShareOutcome> {
   return readShareOutcome(await invoke<unknown>('share_roll', { roll }));
 }
 
+/** Rejects with "invalid" when the link is refused, or "store_failed" when it could not be kept. */
+export async function saveDiscordWebhook(link: string): Promise<void> {
+  await invoke('save_discord_webhook', { link });
+}
+
+/** Rejects with "store_failed" when the stored link could not be deleted. */
+export async function removeDiscordWebhook(): Promise<void> {
+  await invoke('remove_discord_webhook');
+}
+
+export type TestOutcome = 'sent' | 'no_webhook' | 'too_soon' | 'failed' | 'gone';
+
+/** Any other answer is a failed post. */
+export function readTestOutcome(reply: unknown): TestOutcome {
+  switch (reply) {
+    case 'sent':
+    case 'no_webhook':
+    case 'too_soon':
+    case 'gone':
+      return reply;
+    default:
+      return 'failed';
+  }
+}
+
+export async function sendDiscordTest(): Promise<TestOutcome> {
+  return readTestOutcome(await invoke<unknown>('send_discord_test'));
+}
+
 /** Resolves with the name as saved, or null when the reply is not a text. */
 export async function saveDiscordName(name: string): Promise<string | null> {
   const cleaned = await invoke<unknown>('save_discord_name', { name });

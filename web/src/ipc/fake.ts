@@ -1,6 +1,7 @@
 // An in-memory backend for tests: records every call and answers from handlers. It is the only
 // fake backend: the unit tests use it directly, the browser suites inside the page (fakePage.ts)
 // and the Qt channel's stand-in (fakeQt.ts) for the shell's own commands.
+import { CHAT_SERVICE } from '../frame/chatService';
 import type { Bridge, EventSink } from './bridge';
 import { SHELL_COMMANDS } from './shellCommands';
 
@@ -98,5 +99,58 @@ export function favoriteCommands(): Record<string, FakeHandler> {
     save_favorites: () => [],
     save_last_custom: () => null,
     check_favorite_shortcut: ({ args }) => ({ kind: 'registered', accelerator: args['accelerator'] }),
+  };
+}
+
+/** The sharing commands' names, as the browser suites give their replies. */
+export const SHARING_COMMANDS = [
+  'discord_status',
+  'save_discord_webhook',
+  'remove_discord_webhook',
+  'set_sharing',
+  'save_discord_name',
+  'send_discord_test',
+  'share_roll',
+] as const;
+
+const WEBHOOK_LINK = new RegExp(
+  `^${CHAT_SERVICE.replaceAll('.', '\\.')}/api/webhooks/[0-9]{1,20}/[A-Za-z0-9_-]{1,100}$`,
+);
+
+/**
+ * Handlers for the sharing commands, answering as a backend whose chat channel takes every post:
+ * one link form is kept (trimmed), a name of more than 32 characters after trimming is refused,
+ * and sharing starts off and stays on only with a link.
+ */
+export function sharingCommands(): Record<(typeof SHARING_COMMANDS)[number], FakeHandler> {
+  let saved = false;
+  let sharing = false;
+  let name = '';
+  return {
+    discord_status: () => ({ saved, sharing, name }),
+    save_discord_webhook: ({ args }) => {
+      const link = String(args['link']).replace(/^[\t\n\f\r ]+|[\t\n\f\r ]+$/g, '');
+      if (!WEBHOOK_LINK.test(link)) throw new Error('invalid');
+      sharing = false;
+      saved = true;
+      return null;
+    },
+    remove_discord_webhook: () => {
+      sharing = false;
+      saved = false;
+      return null;
+    },
+    set_sharing: ({ args }) => {
+      sharing = args['on'] === true && saved;
+      return sharing;
+    },
+    save_discord_name: ({ args }) => {
+      const cleaned = String(args['name']).trim();
+      if ([...cleaned].length > 32) throw new Error('invalid');
+      name = cleaned;
+      return name;
+    },
+    send_discord_test: () => (saved ? 'sent' : 'no_webhook'),
+    share_roll: () => (sharing ? 'posted' : 'off'),
   };
 }

@@ -1,9 +1,10 @@
 // The one fake backend as the browser suites run it inside the page: built into a script that
 // the page runs before its own. A test gives each reply as data, since no function crosses into
-// the page: a value, {error: text} to fail, "grant" to echo a size request, or "register" to
-// answer a shortcut check with the accelerator registered.
+// the page: a value, {error: text} to fail, "grant" to echo a size request, "register" to
+// answer a shortcut check with the accelerator registered, or "sharing" to answer a sharing
+// command as the fake sharing backend does (one for the page, starting with nothing saved).
 import { isRecord } from './shapes';
-import { createFakeBridge, type FakeBridge, type FakeHandler } from './fake';
+import { createFakeBridge, sharingCommands, type FakeBridge, type FakeHandler } from './fake';
 
 export interface PageFake {
   readonly calls: FakeBridge['calls'];
@@ -21,7 +22,9 @@ declare global {
   }
 }
 
-function handlerFor(reply: unknown): FakeHandler {
+function handlerFor(name: string, reply: unknown, sharing: Record<string, FakeHandler>): FakeHandler {
+  const shared = reply === 'sharing' ? sharing[name] : undefined;
+  if (shared) return shared;
   return ({ kind, args }) => {
     if (isRecord(reply) && 'error' in reply) throw new Error(String(reply['error']));
     // A screen tall enough for anything: the size asked for is granted.
@@ -35,8 +38,9 @@ function handlerFor(reply: unknown): FakeHandler {
 /** Names without a reply answer as the real backend answers a command it does not have. */
 export function installPageFake(replies: Record<string, unknown>): PageFake {
   const handlers: Record<string, FakeHandler> = {};
+  const sharing: Record<string, FakeHandler> = sharingCommands();
   const reply = (name: string, value: unknown): void => {
-    handlers[name] = handlerFor(value);
+    handlers[name] = handlerFor(name, value, sharing);
   };
   for (const [name, value] of Object.entries(replies)) reply(name, value);
   const bridge = createFakeBridge(handlers, '1.0.1');

@@ -1,7 +1,8 @@
 import { defineStore } from 'pinia';
 import { ref } from 'vue';
 import * as commands from '../ipc/commands';
-import type { RolledDice } from '../ipc/commands';
+import type { RolledDice, TestOutcome } from '../ipc/commands';
+import { WEBHOOK_LINK_FORM } from '../frame/chatService';
 import type { RollResult } from '../roll';
 
 export const SHARE_NOTICES = {
@@ -11,10 +12,32 @@ export const SHARE_NOTICES = {
   failed: "Couldn't post to Discord.",
 } as const;
 
+/** The longest display name chat shows, in characters. */
+export const NAME_LIMIT = 32;
+
 export const NAME_REFUSED = 'Use 32 characters or fewer.';
 export const NAME_NOT_SAVED = "Couldn't save the name.";
 
+export const WEBHOOK_REFUSED = `Use a Discord webhook link: ${WEBHOOK_LINK_FORM}`;
+export const WEBHOOK_NOT_SAVED = "Couldn't save the webhook.";
+export const WEBHOOK_SAVED = 'Webhook saved. Turn on Share beside Last roll to post your rolls.';
+export const WEBHOOK_NOT_REMOVED = "Couldn't remove the webhook.";
+export const WEBHOOK_REMOVED = 'Webhook removed.';
+
+export const TEST_MESSAGES: Readonly<Record<TestOutcome, string>> = {
+  sent: 'Test sent. Check the channel.',
+  failed: "Couldn't post to Discord.",
+  too_soon: 'Try again in a moment.',
+  gone: 'Discord no longer accepts this webhook. Save a new one, or remove it.',
+  no_webhook: 'Save a webhook first.',
+};
+
 export type MessageKind = 'information' | 'failure';
+
+/** The one backend error word the page tells apart: a link or a name it refuses. */
+function refused(error: unknown): boolean {
+  return error instanceof Error && error.message === 'invalid';
+}
 
 /** The record a roll is posted from. */
 export function sharedRoll(result: RollResult): RolledDice {
@@ -38,6 +61,8 @@ export const useShareStore = defineStore('share', () => {
 
   /** The latest roll made while sharing was on, until it is revealed. */
   let pending: { roll: number; record: RolledDice } | null = null;
+  /** A draft being saved: leaving the page right after the field commits asks for it again. */
+  let savingDraft: { text: string; done: Promise<void> } | null = null;
 
   async function load(): Promise<void> {
     try {
@@ -102,6 +127,54 @@ export const useShareStore = defineStore('share', () => {
     messageKind.value = kind;
   }
 
+  /** Answers whether the link was saved. */
+  async function saveWebhook(link: string): Promise<boolean> {
+    try {
+      await commands.saveDiscordWebhook(link);
+    } catch (error) {
+      if (refused(error)) {
+        say(WEBHOOK_REFUSED, 'failure');
+      } else {
+        say(WEBHOOK_NOT_SAVED, 'failure');
+        // The backend turns sharing off before it stores a link, even when storing then fails.
+        await load();
+      }
+      return false;
+    }
+    on.value = false;
+    saved.value = true;
+    say(WEBHOOK_SAVED, 'information');
+    return true;
+  }
+
+  async function removeWebhook(): Promise<void> {
+    try {
+      await commands.removeDiscordWebhook();
+    } catch {
+      say(WEBHOOK_NOT_REMOVED, 'failure');
+      await load();
+      return;
+    }
+    saved.value = false;
+    on.value = false;
+    say(WEBHOOK_REMOVED, 'information');
+  }
+
+  async function sendTest(): Promise<void> {
+    if (testing.value) return;
+    testing.value = true;
+    let outcome: TestOutcome;
+    try {
+      outcome = await commands.sendDiscordTest();
+    } catch {
+      outcome = 'failed';
+    } finally {
+      testing.value = false;
+    }
+    if (outcome === 'gone') on.value = false;
+    say(TEST_MESSAGES[outcome], outcome === 'sent' ? 'information' : 'failure');
+  }
+
   async function saveName(typed: string): Promise<void> {
     try {
       const cleaned = await commands.saveDiscordName(typed);
@@ -110,12 +183,21 @@ export const useShareStore = defineStore('share', () => {
         nameDraft.value = cleaned;
       }
     } catch (error) {
-      say(error instanceof Error && error.message === 'invalid' ? NAME_REFUSED : NAME_NOT_SAVED, 'failure');
+      say(refused(error) ? NAME_REFUSED : NAME_NOT_SAVED, 'failure');
     }
   }
 
   async function saveNameDraft(): Promise<void> {
-    if (nameDraft.value !== name.value) await saveName(nameDraft.value);
+    const text = nameDraft.value;
+    if (text === name.value) return;
+    if (savingDraft?.text === text) return savingDraft.done;
+    const saving = { text, done: saveName(text) };
+    savingDraft = saving;
+    try {
+      await saving.done;
+    } finally {
+      if (savingDraft === saving) savingDraft = null;
+    }
   }
 
   return {
@@ -134,6 +216,9 @@ export const useShareStore = defineStore('share', () => {
     post,
     clearNotice,
     say,
+    saveWebhook,
+    removeWebhook,
+    sendTest,
     saveName,
     saveNameDraft,
   };

@@ -180,6 +180,108 @@ describe('share', () => {
   });
 });
 
+describe('share: the webhook and the test post', () => {
+  const LINK = 'https://discord.com/api/webhooks/1/t';
+  const failing = (word: string) => () => {
+    throw new Error(word);
+  };
+
+  it('a saved link turns sharing off and answers true; a refused one changes nothing', async () => {
+    const { invoked } = backend({
+      save_discord_webhook: ({ args }) => {
+        if (args['link'] !== LINK) throw new Error('invalid');
+        return null;
+      },
+    });
+    const share = useShareStore();
+    share.on = true;
+    expect(await share.saveWebhook('http://example.com/')).toBe(false);
+    expect([share.saved, share.on, share.messageKind]).toEqual([false, true, 'failure']);
+    expect(await share.saveWebhook(LINK)).toBe(true);
+    expect([share.saved, share.on, share.messageKind]).toEqual([true, false, 'information']);
+    expect(invoked()).toEqual(['save_discord_webhook', 'save_discord_webhook']);
+  });
+
+  // The backend switches sharing off before it writes: after a failed write the page asks again.
+  it.each([
+    ['a link not stored', (share: ReturnType<typeof useShareStore>) => share.saveWebhook(LINK), 'save_discord_webhook'],
+    [
+      'a link not removed',
+      (share: ReturnType<typeof useShareStore>) => share.removeWebhook(),
+      'remove_discord_webhook',
+    ],
+  ])('%s reloads the status', async (_, action, command) => {
+    const { invoked } = backend({
+      [command]: failing('store_failed'),
+      discord_status: () => ({ saved: true, sharing: false, name: 'Ada' }),
+    });
+    const share = useShareStore();
+    share.saved = true;
+    share.on = true;
+    await action(share);
+    expect(invoked()).toEqual([command, 'discord_status']);
+    expect([share.saved, share.on, share.name]).toEqual([true, false, 'Ada']);
+  });
+
+  it('a removed link takes sharing with it', async () => {
+    backend({ remove_discord_webhook: () => null });
+    const share = useShareStore();
+    share.saved = true;
+    share.on = true;
+    await share.removeWebhook();
+    expect([share.saved, share.on, share.message, share.messageKind]).toEqual([
+      false,
+      false,
+      'Webhook removed.',
+      'information',
+    ]);
+  });
+
+  it.each<[unknown, boolean]>([
+    ['sent', true],
+    ['too_soon', true],
+    ['gone', false],
+  ])('a test answered %j leaves sharing on: %s', async (word, on) => {
+    backend({ send_discord_test: () => word });
+    const share = useShareStore();
+    share.on = true;
+    await share.sendTest();
+    expect(share.on).toBe(on);
+  });
+
+  it('runs one test at a time and is testing only while it runs', async () => {
+    let answer: (word: string) => void = () => undefined;
+    const { invoked } = backend({ send_discord_test: () => new Promise((resolve) => (answer = resolve)) });
+    const share = useShareStore();
+    const first = share.sendTest();
+    await share.sendTest();
+    expect(share.testing).toBe(true);
+    answer('sent');
+    await first;
+    expect([share.testing, invoked()]).toEqual([false, ['send_discord_test']]);
+    backend({ send_discord_test: failing('blocking task failed') });
+    await share.sendTest();
+    expect([share.testing, share.message]).toEqual([false, "Couldn't post to Discord."]);
+  });
+
+  it('asks once for a draft committed and then left while its save is under way', async () => {
+    let answer: (name: string) => void = () => undefined;
+    const { invoked } = backend({ save_discord_name: () => new Promise((resolve) => (answer = resolve)) });
+    const share = useShareStore();
+    share.nameDraft = 'Ada';
+    const committed = share.saveNameDraft();
+    const left = share.saveNameDraft();
+    await flushPromises();
+    answer('Ada');
+    await Promise.all([committed, left]);
+    expect(invoked()).toEqual(['save_discord_name']);
+    share.nameDraft = 'Bea';
+    void share.saveNameDraft();
+    await flushPromises();
+    expect(invoked()).toEqual(['save_discord_name', 'save_discord_name']);
+  });
+});
+
 describe('updates', () => {
   it('checks at launch only when updates are supported and a check is due', async () => {
     const { invoked } = backend({

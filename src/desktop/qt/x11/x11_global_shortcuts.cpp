@@ -34,6 +34,7 @@ struct KeyPosition {
   int code;
 };
 
+// clang-format off
 constexpr std::array<KeyPosition, 66> key_positions{{
     {"A", KEY_A},         {"B", KEY_B},           {"C", KEY_C},       {"D", KEY_D},
     {"E", KEY_E},         {"F", KEY_F},           {"G", KEY_G},       {"H", KEY_H},
@@ -53,6 +54,7 @@ constexpr std::array<KeyPosition, 66> key_positions{{
     {"Right", KEY_RIGHT}, {"-", KEY_MINUS},       {"=", KEY_EQUAL},   {",", KEY_COMMA},
     {".", KEY_DOT},       {"/", KEY_SLASH},
 }};
+// clang-format on
 
 struct XKey {
   std::uint8_t keycode;
@@ -88,7 +90,8 @@ std::uint16_t num_lock_mask(xcb_connection_t* c) {
   const xcb_setup_t* setup = xcb_get_setup(c);
   auto first = setup->min_keycode;
   auto count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
-  auto* keys = xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, first, count), nullptr);
+  auto* keys =
+      xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, first, count), nullptr);
   auto* mods = xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
   if (keys && mods && keys->keysyms_per_keycode > 0) {
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(keys);
