@@ -15,16 +15,16 @@
 #include "persist/media_commands.h"
 #include "persist/record_readers.h"
 #include "persist/settings_commands.h"
+#include "share/rolled_dice.h"
+#include "share/share_roll.h"
+#include "share/sharing.h"
+#include "share/sharing_commands.h"
 #include "shell/favorite_shortcuts/check_favorite_shortcut.h"
 #include "shell/pending_roll_delivery.h"
 #include "shell/picker/picker_grace.h"
 #include "shell/popover/popover_commands.h"
 #include "shell/shortcut/shortcut_commands.h"
 #include "shell/shortcut/shortcut_status.h"
-#include "share/rolled_dice.h"
-#include "share/share_roll.h"
-#include "share/sharing.h"
-#include "share/sharing_commands.h"
 
 namespace quillmar::app {
 
@@ -33,9 +33,7 @@ namespace {
 using desktop::CommandRequest;
 using desktop::Reply;
 
-Reply word_reply(std::string_view word) {
-  return Reply::json("\"" + std::string(word) + "\"");
-}
+Reply word_reply(std::string_view word) { return Reply::json("\"" + std::string(word) + "\""); }
 
 constexpr std::array commands{
     CommandEntry{"quit_app", false, [](const CommandRequest& r) { return quit_app(r.app()); }},

@@ -13,13 +13,13 @@
 #include "persist/persist_lock.h"
 #include "persist/settings_file.h"
 #include "persist/startup_recovered.h"
+#include "share/initial_display_name.h"
+#include "share/sharing.h"
+#include "share/webhook_transport.h"
 #include "shell/favorite_shortcuts/favorite_shortcut_sync.h"
 #include "shell/popover/popover_state.h"
 #include "shell/popover/show_popover.h"
 #include "shell/shortcut/main_shortcut.h"
-#include "share/initial_display_name.h"
-#include "share/sharing.h"
-#include "share/webhook_transport.h"
 
 namespace quillmar::app {
 

@@ -36,14 +36,14 @@ struct ShareJob {
 
 // Guarded by ShareState::chat_mutex.
 struct ShareData {
-  std::string display_name;                   // empty for none
-  std::deque<desktop::Instant> rate_window;   // accepted posts of the last ten seconds, oldest first
+  std::string display_name;                  // empty for none
+  std::deque<desktop::Instant> rate_window;  // accepted posts of the last ten seconds, oldest first
   std::optional<desktop::Instant> cooldown_until;  // replaced, never cleared
-  std::deque<ShareJob> queue;                 // first in, first out; at most five
-  std::uint64_t generation = 0;               // moves on every switch-off, wrapping
+  std::deque<ShareJob> queue;                      // first in, first out; at most five
+  std::uint64_t generation = 0;                    // moves on every switch-off, wrapping
   bool sharing_enabled = false;
-  bool shutdown = false;                      // set once, at exit
-  bool delivery_thread_running = false;       // false when the thread could not be started
+  bool shutdown = false;                 // set once, at exit
+  bool delivery_thread_running = false;  // false when the thread could not be started
 };
 
 class ShareState {

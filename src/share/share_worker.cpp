@@ -51,7 +51,8 @@ ShareOutcome deliver_job(ShareState& state, const ShareJob& job) {
 void run_share_worker(const std::shared_ptr<ShareState>& state) {
   for (;;) {
     std::unique_lock lock(state->chat_mutex);
-    state->job_queued.wait(lock, [&] { return state->data.shutdown || !state->data.queue.empty(); });
+    state->job_queued.wait(lock,
+                           [&] { return state->data.shutdown || !state->data.queue.empty(); });
     if (state->data.shutdown) {
       // Dropped unanswered: their shares read the closed channel as "off".
       state->data.queue.clear();

@@ -99,8 +99,8 @@ TestOutcome post_test_message(ShareState& state) {
       return TestOutcome::TooSoon;
     }
   }
-  auto result =
-      deliver_chat_message(state, *link, ChatMessage{std::string(test_message_text), suppress_embeds_flag});
+  auto result = deliver_chat_message(
+      state, *link, ChatMessage{std::string(test_message_text), suppress_embeds_flag});
   switch (result.kind) {
     case DeliveryResult::Kind::Sent: return TestOutcome::Sent;
     case DeliveryResult::Kind::Rejected: return TestOutcome::Gone;

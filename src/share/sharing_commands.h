@@ -20,7 +20,13 @@ inline constexpr std::string_view store_failed_text = "store_failed";
 inline constexpr std::string_view test_message_text =
     "Quillmar is connected. Rolls appear here while Share is on.";
 
-enum class TestOutcome : std::uint8_t { Sent = 0, NoWebhook = 1, TooSoon = 2, Failed = 3, Gone = 4 };
+enum class TestOutcome : std::uint8_t {
+  Sent = 0,
+  NoWebhook = 1,
+  TooSoon = 2,
+  Failed = 3,
+  Gone = 4
+};
 
 constexpr std::string_view test_outcome_word(TestOutcome outcome) {
   switch (outcome) {

@@ -11,6 +11,7 @@ namespace quillmar::share {
 namespace {
 
 constexpr std::chrono::milliseconds whole_request_limit{5'000};
+constexpr std::chrono::milliseconds resolve_limit{2'000};
 constexpr std::chrono::milliseconds connect_limit{3'000};
 
 }  // namespace
@@ -31,6 +32,7 @@ Result<PostResponse> WebhookTransport::post(const std::string& url, const ChatMe
   request.headers = {{"Content-Type", "application/json; charset=utf-8"},
                      {"User-Agent", "Quillmar"}};
   request.body = webhook_request_body(message);
+  request.resolve_timeout = resolve_limit;
   request.connect_timeout = connect_limit;
   request.total_timeout = whole_request_limit;
   auto answer = http_.send(request);

@@ -12,7 +12,8 @@ namespace quillmar {
 namespace {
 
 const char* link_args = R"({"link":"https://discord.com/api/webhooks/1/tok"})";
-const char* roll_args = R"({"roll":{"label":"","expression":"1d20","mode":"normal","values":[20]}})";
+const char* roll_args =
+    R"({"roll":{"label":"","expression":"1d20","mode":"normal","values":[20]}})";
 
 share::ShareData copy_of(share::ShareState& state) {
   std::lock_guard lock(state.chat_mutex);

@@ -32,10 +32,10 @@ TEST(DeliverChatMessage, ClassifiesTheAnswer) {
     std::uint16_t status;
     Kind kind;
   };
-  const Case cases[] = {{200, Kind::Sent},   {204, Kind::Sent},     {299, Kind::Sent},
-                        {100, Kind::Failed}, {302, Kind::Failed},   {400, Kind::Failed},
+  const Case cases[] = {{200, Kind::Sent},     {204, Kind::Sent},     {299, Kind::Sent},
+                        {100, Kind::Failed},   {302, Kind::Failed},   {400, Kind::Failed},
                         {401, Kind::Rejected}, {403, Kind::Rejected}, {404, Kind::Rejected},
-                        {405, Kind::Failed}, {500, Kind::Failed},   {503, Kind::Failed}};
+                        {405, Kind::Failed},   {500, Kind::Failed},   {503, Kind::Failed}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);
     Fixture f;

@@ -23,7 +23,7 @@ TEST(InitialDisplayName, CleansAndShortensTheSavedName) {
       {std::string(31, 'a') + "  tail", std::string(31, 'a')},  // the cut leaves a space, trimmed
       {"Ran\u200Bger", "Ranger"},                               // invisible: dropped
       {"Ran\nger", "Ran ger"},                                  // control: a space
-      {"\u00A0" + a32 + "c", a32},                               // trimmed before the cut
+      {"\u00A0" + a32 + "c", a32},                              // trimmed before the cut
       {std::string(40, 'x').replace(0, 2, "\xC3\xA9"), "\xC3\xA9" + std::string(31, 'x')},
       {"\xFF", "\xEF\xBF\xBD"},
   };

@@ -15,7 +15,8 @@ constexpr desktop::Instant start = std::chrono::hours(1);
 
 TEST(PostRate, FivePostsInAnyTenSeconds) {
   ShareData data;
-  for (int s = 0; s < 5; ++s) EXPECT_EQ(check_post_rate(data, start + s * 1s), RateDecision::Accepted);
+  for (int s = 0; s < 5; ++s)
+    EXPECT_EQ(check_post_rate(data, start + s * 1s), RateDecision::Accepted);
   EXPECT_EQ(check_post_rate(data, start + 9'900ms), RateDecision::WindowFull);
   EXPECT_EQ(data.rate_window.size(), 5u);  // a refused post is not counted
   // At ten seconds the first post is forgotten.

@@ -37,11 +37,11 @@ TEST(RetryAfter, BackOffByHeaderValue) {
       {".5e1", 5s},
       {"599.9999999999", 600s},
       {"600.5", 600s},
-      {"1e400", 5s},     // overflows to infinity
+      {"1e400", 5s},  // overflows to infinity
       {"-inf", 5s},
       {"Infinity", 5s},
       {"NaN", 5s},
-      {"1e-400", 1s},    // underflows to zero
+      {"1e-400", 1s},  // underflows to zero
       {"", 5s},
       {" ", 5s},
       {".", 5s},
@@ -54,10 +54,12 @@ TEST(RetryAfter, BackOffByHeaderValue) {
       {"+-1", 5s},
       {"nan(1)", 5s},
       {"infinit", 5s},
-      {"12\n", 5s},       // a line feed is no visible character
+      {"12\n", 5s},  // a line feed is no visible character
       {"12\x7F", 5s},
       {"12\xC2\xA0", 5s},  // nor a no-break space
-      {"\x0B" "12", 5s},
+      {"\x0B"
+       "12",
+       5s},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.header.value_or("<no header>"));

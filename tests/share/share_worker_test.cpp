@@ -103,8 +103,9 @@ TEST(ShareWorker, APostThatWaitedTenSecondsIsNeverSent) {
     ShareOutcome outcome;
     std::size_t posts;
   };
-  for (const auto& c : {Case{9'999ms, ShareOutcome::Posted, 2}, Case{10'000ms, ShareOutcome::Failed, 1},
-                        Case{60'000ms, ShareOutcome::Failed, 1}}) {
+  for (const auto& c :
+       {Case{9'999ms, ShareOutcome::Posted, 2}, Case{10'000ms, ShareOutcome::Failed, 1},
+        Case{60'000ms, ShareOutcome::Failed, 1}}) {
     SCOPED_TRACE(c.waited.count());
     Harness h;
     auto in_flight = h.queue_in_flight(1);
@@ -238,7 +239,8 @@ TEST(ShareWorker, AFullQueueDropsTheShareButKeepsItsRateSlot) {
   h.transport->gate.open_all();
   EXPECT_EQ(await_share_reply(in_flight), ShareOutcome::Posted);
   // The four queued before the clock moved waited ten seconds; the last one did not.
-  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(await_share_reply(waiting[i]), ShareOutcome::Failed);
+  for (std::size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(await_share_reply(waiting[i]), ShareOutcome::Failed);
   EXPECT_EQ(await_share_reply(waiting[4]), ShareOutcome::Posted);
 }
 

@@ -22,10 +22,11 @@ TEST(WebhookTransport, PostsTheMessageAsJsonWithTheClientSettings) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].method, "POST");
   EXPECT_EQ(sent[0].url, link);
-  EXPECT_EQ(sent[0].headers, (desktop::HttpHeaders{
-                                 {"Content-Type", "application/json; charset=utf-8"},
-                                 {"User-Agent", "Quillmar"}}));
+  EXPECT_EQ(sent[0].headers,
+            (desktop::HttpHeaders{{"Content-Type", "application/json; charset=utf-8"},
+                                  {"User-Agent", "Quillmar"}}));
   EXPECT_EQ(sent[0].total_timeout, 5s);
+  EXPECT_EQ(sent[0].resolve_timeout, 2s);
   EXPECT_EQ(sent[0].connect_timeout, 3s);
   EXPECT_EQ(sent[0].body,
             "{\n"
@@ -57,7 +58,8 @@ TEST(WebhookTransport, ReadsTheStatusAndTheFirstRetryAfter) {
   quillmar::testing::CallLog log;
   quillmar::testing::FakeHttpClient http(log);
   WebhookTransport transport(http);
-  http.push(desktop::HttpResponse{429, {{"x-other", "1"}, {"retry-after", "2.5"}, {"retry-after", "9"}}, "body"});
+  http.push(desktop::HttpResponse{
+      429, {{"x-other", "1"}, {"retry-after", "2.5"}, {"retry-after", "9"}}, "body"});
   http.push(desktop::HttpResponse{429, {{"retry-after", "later"}}, ""});
   http.push(desktop::HttpResponse{302, {{"location", "https://elsewhere.example/"}}, ""});
   http.push(error("connection refused to " + link));
