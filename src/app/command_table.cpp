@@ -15,6 +15,10 @@
 #include "persist/media_commands.h"
 #include "persist/record_readers.h"
 #include "persist/settings_commands.h"
+#include "share/rolled_dice.h"
+#include "share/share_roll.h"
+#include "share/sharing.h"
+#include "share/sharing_commands.h"
 #include "shell/favorite_shortcuts/check_favorite_shortcut.h"
 #include "shell/pending_roll_delivery.h"
 #include "shell/picker/picker_grace.h"
@@ -28,6 +32,8 @@ namespace {
 
 using desktop::CommandRequest;
 using desktop::Reply;
+
+Reply word_reply(std::string_view word) { return Reply::json("\"" + std::string(word) + "\""); }
 
 constexpr std::array commands{
     CommandEntry{"quit_app", false, [](const CommandRequest& r) { return quit_app(r.app()); }},
@@ -150,6 +156,49 @@ constexpr std::array commands{
           return Reply::json(shell::shortcut::write_shortcut_status_json(
               shell::favorite_shortcuts::check_favorite_shortcut(r.app(), *id, *accelerator)));
         }},
+    CommandEntry{"discord_status", false,
+                 [](const CommandRequest& r) {
+                   return share::discord_status(share::sharing_state(r.app()));
+                 }},
+    CommandEntry{"save_discord_webhook", false,
+                 [](const CommandRequest& r) {
+                   auto link = arg<std::string>(r, "link");
+                   if (!link) return Reply::error(link.error());
+                   return share::save_discord_webhook(share::sharing_state(r.app()), *link);
+                 }},
+    CommandEntry{"remove_discord_webhook", false,
+                 [](const CommandRequest& r) {
+                   return share::remove_discord_webhook(share::sharing_state(r.app()));
+                 }},
+    CommandEntry{"set_sharing", false,
+                 [](const CommandRequest& r) {
+                   auto on = arg<bool>(r, "on");
+                   if (!on) return Reply::error(on.error());
+                   return share::set_sharing(share::sharing_state(r.app()), *on);
+                 }},
+    CommandEntry{"save_discord_name", false,
+                 [](const CommandRequest& r) {
+                   auto name = arg<std::string>(r, "name");
+                   if (!name) return Reply::error(name.error());
+                   return share::save_discord_name(r.app(), share::sharing_state(r.app()), *name);
+                 }},
+    CommandEntry{"send_discord_test", true, nullptr,
+                 [](const CommandRequest& r) {
+                   share::send_discord_test(
+                       r.app().tasks(), share::shared_sharing_state(r.app()),
+                       [r](share::TestOutcome outcome) {
+                         r.answer(word_reply(share::test_outcome_word(outcome)));
+                       });
+                 }},
+    CommandEntry{"share_roll", true, nullptr,
+                 [](const CommandRequest& r) {
+                   auto roll = arg<share::RolledDice>(r, "roll");
+                   if (!roll) return r.answer(Reply::error(roll.error()));
+                   share::share_roll(r.app().tasks(), share::shared_sharing_state(r.app()), *roll,
+                                     [r](share::ShareOutcome outcome) {
+                                       r.answer(word_reply(share::share_outcome_word(outcome)));
+                                     });
+                 }},
 };
 
 }  // namespace

@@ -15,7 +15,10 @@ bool dispatch_command_in(std::span<const CommandEntry> table, desktop::CommandRe
   if (name.size() < shortest_name || name.size() > longest_name) return false;
   for (const auto& entry : table) {
     if (entry.name.size() != name.size() || entry.name != name) continue;
-    if (entry.asynchronous) {
+    if (entry.deferred) {
+      auto deferred = entry.deferred;
+      request.app().tasks().spawn([request, deferred] { deferred(request); });
+    } else if (entry.asynchronous) {
       auto wrapper = entry.wrapper;
       request.app().tasks().spawn([request, wrapper] { request.answer(wrapper(request)); });
     } else {

@@ -3,6 +3,8 @@
 #include "links/request/link_from_arguments.h"
 #include "links/request/link_handling.h"
 #include "links/request/parse_link.h"
+#include "share/share_worker.h"
+#include "share/sharing.h"
 #include "shell/popover/show_popover.h"
 
 namespace quillmar::app {
@@ -16,7 +18,10 @@ void handle_run_event(desktop::App& app, const desktop::RunEvent& event) {
       }
       break;
     case desktop::RunEvent::Kind::Exit:
-      // The chat delivery thread is stopped here once sharing exists.
+      // Every queued post is answered "off"; one on its way completes. Before the start-up
+      // hook registered sharing there is nothing to stop.
+      if (auto* sharing = app.try_state<share::Sharing>())
+        share::stop_share_worker(*sharing->shared);
       break;
     default: break;
   }

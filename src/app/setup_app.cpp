@@ -1,12 +1,21 @@
 #include "app/setup_app.h"
 
 #include "app/perf_mode.h"
+#include "app/secret_store.h"
 #include "app/tray_menu.h"
+#include "app/webhook_link_secret.h"
+#include "build_settings.h"
 #include "links/request/link_from_arguments.h"
 #include "links/request/link_handling.h"
 #include "links/request/links_state.h"
+#include "persist/app_data_dir.h"
 #include "persist/loaded_state.h"
+#include "persist/persist_lock.h"
+#include "persist/settings_file.h"
 #include "persist/startup_recovered.h"
+#include "share/initial_display_name.h"
+#include "share/sharing.h"
+#include "share/webhook_transport.h"
 #include "shell/favorite_shortcuts/favorite_shortcut_sync.h"
 #include "shell/popover/popover_state.h"
 #include "shell/popover/show_popover.h"
@@ -14,8 +23,34 @@
 
 namespace quillmar::app {
 
+namespace {
+
+// The display name as saved, read before loading may migrate or repair the settings: a file
+// of an older schema gives none for this run.
+std::string saved_display_name(desktop::App& app) {
+  auto dir = persist::app_data_dir();
+  if (!dir) return {};
+  auto held = persist::hold_persist_lock(app);
+  auto settings = persist::read_current_settings(*dir);
+  if (!settings || !settings->discord_name) return {};
+  return *settings->discord_name;
+}
+
+// Sharing starts off whatever the last run did; the delivery thread waits from here on.
+void start_chat_sharing(desktop::App& app) {
+  auto secrets = std::make_shared<KeychainSecretStore>(app.keychain(), app.context().identifier);
+  auto name = saved_display_name(app);
+  auto transport = std::make_shared<share::WebhookTransport>(app.http());
+  share::start_sharing(app, std::make_shared<WebhookLinkSecret>(std::move(secrets)),
+                       std::move(transport), build::webhook_hosts,
+                       share::initial_display_name(name));
+}
+
+}  // namespace
+
 Status setup_app(desktop::App& app, const shell::updates::UpdaterConfig& /*config*/) {
   (void)app.set_accessory_policy();
+  start_chat_sharing(app);
 
   // The tray icon with its menu; without it the program has no presence at all.
   if (auto built = build_tray(app); !built) return built;

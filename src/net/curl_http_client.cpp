@@ -184,27 +184,15 @@ std::string resolve_entry(const Target& target, const std::vector<std::string>& 
 std::string failure_text(CURLcode code, const char* detail) {
   std::string summary;
   switch (code) {
-    case CURLE_OPERATION_TIMEDOUT:
-      summary = time_limit_text;
-      break;
+    case CURLE_OPERATION_TIMEDOUT: summary = time_limit_text; break;
     case CURLE_PEER_FAILED_VERIFICATION:
       summary = "the server's certificate was not accepted";
       break;
-    case CURLE_SSL_CONNECT_ERROR:
-      summary = "the secure connection could not be made";
-      break;
-    case CURLE_COULDNT_CONNECT:
-      summary = "the server could not be reached";
-      break;
-    case CURLE_COULDNT_RESOLVE_HOST:
-      summary = "the host name could not be resolved";
-      break;
-    case CURLE_UNSUPPORTED_PROTOCOL:
-      summary = "only HTTPS addresses are allowed";
-      break;
-    default:
-      summary = "the HTTPS request failed";
-      break;
+    case CURLE_SSL_CONNECT_ERROR: summary = "the secure connection could not be made"; break;
+    case CURLE_COULDNT_CONNECT: summary = "the server could not be reached"; break;
+    case CURLE_COULDNT_RESOLVE_HOST: summary = "the host name could not be resolved"; break;
+    case CURLE_UNSUPPORTED_PROTOCOL: summary = "only HTTPS addresses are allowed"; break;
+    default: summary = "the HTTPS request failed"; break;
   }
   // curl's own detail names at most the host, never the path (a webhook's secret part).
   std::string more = detail != nullptr && *detail != '\0' ? detail : curl_easy_strerror(code);

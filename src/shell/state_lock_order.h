@@ -6,7 +6,10 @@
 //   takes Links and the favourite-shortcut synchronisation.
 // - ShortcutState before FavoriteShortcuts.
 // - Links is held only while a link request is decided, never while its action runs.
-// - The chat state's lock is never held together with PersistLock.
+// - The chat state lock (ShareState::chat_mutex, share/share_state.h) is a leaf: never held
+//   together with PersistLock or any other lock, and never across a keychain call, a settings
+//   file access or a post. save_discord_name takes PersistLock and then, once it is released,
+//   the chat state lock. Sharing's worker mutex is taken alone, when Sharing goes away.
 // - PopoverState, PickerState and PendingRolls are leaves: each is locked alone for a few
 //   field reads or writes, never together with any other state lock, and never across a
 //   window operation, a monitor or tray query, an emit or a post to the main thread.

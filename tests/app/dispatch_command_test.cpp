@@ -67,10 +67,18 @@ Reply answer_twice(const desktop::CommandRequest& r) {
   r.answer(Reply::json("1"));
   return Reply::json("2");
 }
+// Answers after its task has ended, from the pool for blocking work.
+void answer_from_the_blocking_pool(const desktop::CommandRequest& r) {
+  r.app().tasks().spawn_blocking([r] {
+    r.answer(Reply::json("\"later\""));
+    r.answer(Reply::json("\"twice\""));
+  });
+}
 constexpr app::CommandEntry test_commands[] = {
     {"echo_raw_bytes", false, echo_raw},
     {"where_am_i_run", true, on_worker},
     {"answers_twice", false, answer_twice},
+    {"answers_later", true, nullptr, answer_from_the_blocking_pool},
 };
 
 TEST(DispatchCommand, WrappersAnswerOnceSyncAsyncAndRaw) {
@@ -89,6 +97,7 @@ TEST(DispatchCommand, WrappersAnswerOnceSyncAsyncAndRaw) {
 
   EXPECT_EQ(app->invoke("where_am_i_run").data, "\"worker\"");
   EXPECT_EQ(app->invoke("answers_twice").data, "1");
+  EXPECT_EQ(app->invoke("answers_later").data, "\"later\"");
   EXPECT_EQ(app->invoke("echo_raw_byte").data, "Command echo_raw_byte not found");
 }
 

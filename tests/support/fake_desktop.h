@@ -141,7 +141,7 @@ class FakeDesktop final : public desktop::Shell, public desktop::App {
   FakeClipboard clipboard_;
   FakeOpener opener_;
   FakeKeychain keychain_;
-  FakeHttpClient http_;
+  FakeHttpClient http_{log_};
   FakeUpdateInstaller updater_;
   std::unique_ptr<FakeWindow> popover_;
 

@@ -1,6 +1,8 @@
-// An in-memory keychain by service and account; it can be made locked, so that every call fails.
+// An in-memory keychain by service and account, empty at first; while `fail` is set (a locked
+// keychain) every call fails.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -18,7 +20,7 @@ class FakeKeychain final : public desktop::Keychain {
   Status set(const std::string& service, const std::string& account,
              const std::string& secret) override;
   Status remove(const std::string& service, const std::string& account) override;
-  bool fail = false;
+  std::atomic<bool> fail = false;
 
  private:
   std::mutex keychain_mutex_;  // guards items_

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base64.h"
+#include "chat_controls.h"
 #include "data_file_controls.h"
 
 namespace quillmar::driver {
@@ -201,6 +202,10 @@ bool DriverSession::apply_setup(const nlohmann::json& line) {
         print(R"({"driverError":"heldElsewhere needs a list of accelerators"})");
       }
     }
+    return true;
+  }
+  if (auto shown = apply_chat_control(desktop_, key, value)) {
+    if (!shown->empty()) print(*shown);
     return true;
   }
   if (auto shown = apply_data_file_control(key, value)) {
