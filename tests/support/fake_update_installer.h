@@ -10,7 +10,7 @@ namespace quillmar::testing {
 
 class FakeUpdateInstaller final : public desktop::UpdateInstaller {
  public:
-  Result<std::optional<desktop::AvailableUpdate>> check(const std::string& endpoint) override;
+  Result<std::optional<desktop::AvailableUpdate>> check(const desktop::UpdateCheckRequest& request) override;
   Status install(const desktop::AvailableUpdate& update) override;
 };
 

@@ -8,7 +8,7 @@ namespace quillmar::desktop::qt {
 
 class UnavailableUpdateInstaller final : public UpdateInstaller {
  public:
-  Result<std::optional<AvailableUpdate>> check(const std::string& endpoint) override;
+  Result<std::optional<AvailableUpdate>> check(const UpdateCheckRequest& request) override;
   Status install(const AvailableUpdate& update) override;
 };
 
