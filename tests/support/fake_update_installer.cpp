@@ -2,7 +2,8 @@
 
 namespace quillmar::testing {
 
-Result<std::optional<desktop::AvailableUpdate>> FakeUpdateInstaller::check(const desktop::UpdateCheckRequest&) {
+Result<std::optional<desktop::AvailableUpdate>> FakeUpdateInstaller::check(
+    const desktop::UpdateCheckRequest&) {
   return std::optional<desktop::AvailableUpdate>();
 }
 Status FakeUpdateInstaller::install(const desktop::AvailableUpdate&) {

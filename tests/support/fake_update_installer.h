@@ -10,7 +10,8 @@ namespace quillmar::testing {
 
 class FakeUpdateInstaller final : public desktop::UpdateInstaller {
  public:
-  Result<std::optional<desktop::AvailableUpdate>> check(const desktop::UpdateCheckRequest& request) override;
+  Result<std::optional<desktop::AvailableUpdate>> check(
+      const desktop::UpdateCheckRequest& request) override;
   Status install(const desktop::AvailableUpdate& update) override;
 };
 

@@ -2,7 +2,8 @@
 
 namespace quillmar::desktop::qt {
 
-Result<std::optional<AvailableUpdate>> UnavailableUpdateInstaller::check(const UpdateCheckRequest&) {
+Result<std::optional<AvailableUpdate>> UnavailableUpdateInstaller::check(
+    const UpdateCheckRequest&) {
   return error("updates are not available yet");
 }
 Status UnavailableUpdateInstaller::install(const AvailableUpdate&) {
