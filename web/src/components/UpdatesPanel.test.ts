@@ -84,6 +84,33 @@ describe('UpdatesPanel', () => {
     expect([invoked(), fake.restarts]).toEqual([['check_for_update', 'install_update', 'restart_for_update'], 1]);
   });
 
+  it('turns the automatic check into the user’s when pressed while that check waits', async () => {
+    let answerDue: (due: boolean) => void = () => undefined;
+    const fake = updateCommands({ check: 'up_to_date' });
+    const bridge = createFakeBridge({
+      ...fake.handlers,
+      update_check_due: () => new Promise<boolean>((resolve) => (answerDue = resolve)),
+    });
+    setBridge(bridge);
+    const updates = useUpdatesStore();
+    updates.supported = true;
+    const wrapper = mount(UpdatesPanel);
+    mounted = wrapper;
+    const automatic = updates.check(false);
+    await flushPromises();
+    expect(wrapper.get('button').text()).toBe('Check for updates');
+    await wrapper.get('button').trigger('click');
+    expect(wrapper.get('button').text()).toBe('Checking…');
+    answerDue(false);
+    await automatic;
+    await flushPromises();
+    expect([wrapper.get('.update-line').text(), updates.announcement]).toEqual([
+      'Up to date · Check for updates',
+      'Up to date',
+    ]);
+    expect(bridge.calls.map((call) => call.name)).toEqual(['update_check_due', 'check_for_update']);
+  });
+
   it('does nothing when pressed while marked disabled', async () => {
     const { updates, button, invoked } = panel({ check: 'up_to_date' });
     for (const state of ['checking', 'installing', 'restart_needed'] as const) {
