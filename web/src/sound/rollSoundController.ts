@@ -1,5 +1,6 @@
 // Which sound belongs to which moment of a roll: hits when animated dice are thrown, a landing
 // when they rest, one roll sound when a result shows without animation, then the natural sound.
+import type { RollResult } from '../roll';
 import type { SoundSwitches } from '../stores/sounds';
 import type { NaturalSlot, SoundPlayer } from './soundPlayer';
 
@@ -14,6 +15,12 @@ export interface RolledFacts {
   natural: NaturalSlot | null;
   /** The number of dice. */
   dice: number;
+}
+
+/** The natural sound a result calls for. */
+export function naturalOf(result: Pick<RollResult, 'keptNaturalTwenty' | 'keptNaturalOne'> | null): NaturalSlot | null {
+  if (result?.keptNaturalTwenty) return 'twenty';
+  return result?.keptNaturalOne ? 'one' : null;
 }
 
 interface RollRecord extends RolledFacts {
