@@ -3,6 +3,7 @@
 import { onBeforeUnmount, onMounted, ref, type Ref } from 'vue';
 import { takeFirstRun } from '../frame/firstRun';
 import { navigationTarget } from '../frame/pages';
+import { closePicker } from '../frame/pickerPeriod';
 import { prefersReducedMotion } from '../frame/reducedMotion';
 import { listen } from '../ipc';
 import * as commands from '../ipc/commands';
@@ -72,6 +73,7 @@ export function useStartup(takePendingRoll: () => Promise<void>): Startup {
       share.clearNotice();
       void share.saveNameDraft();
       dice.unwatched();
+      closePicker();
       appearance.clearPreviews();
     }
   }

@@ -1,7 +1,7 @@
 // One typed function per backend command, with the reader of its reply: the rest of the
 // interface never spells a command name. Grouped by the backend area that answers them.
 import type { RollMode } from '../roll';
-import { invoke, invokeBytes } from './index';
+import { invoke, invokeBytes, invokeRaw } from './index';
 import { isRecord } from './shapes';
 
 // --- General: the program, its saved state and its mode ----------------------------------------
@@ -140,6 +140,29 @@ export async function saveThreeD(enabled: boolean): Promise<void> {
 /** The stored tray picture's bytes; empty when there is none. */
 export async function loadTrayImage(): Promise<ArrayBuffer> {
   return invokeBytes('load_tray_image');
+}
+
+// --- Appearance: colours, the tray picture and native dialogs -----------------------------------
+
+/** Rejects with "not a color" when the backend kept only one of the two (or neither). */
+export async function saveAppearance(diceColor: string, trayColor: string): Promise<void> {
+  await invoke('save_appearance', { diceColor, trayColor });
+}
+
+/** Stores the JPEG bytes as the tray picture. */
+export async function saveTrayImage(jpeg: Uint8Array): Promise<void> {
+  await invokeRaw('save_tray_image', jpeg);
+}
+
+export async function removeTrayImage(): Promise<void> {
+  await invoke('remove_tray_image');
+}
+
+export type PickerKind = 'file' | 'color';
+
+/** While a native dialog is open, the popover stays shown when it loses the focus. */
+export async function setPickerOpen(open: boolean, kind?: PickerKind): Promise<void> {
+  await invoke('set_picker_open', kind === undefined ? { open } : { open, kind });
 }
 
 // --- Favourites and the builder ----------------------------------------------------------------

@@ -1,0 +1,69 @@
+// The native picker period: while a system file or colour dialog is open, the backend keeps the
+// popover shown although the dialog has taken the focus. At most one period is under way.
+import { setPickerOpen, type PickerKind } from '../ipc/commands';
+
+export type { PickerKind };
+
+/** A file dialog that is closed without a choice fires nothing; the window's focus coming back tells. */
+const FOCUS_BACK_GRACE_MS = 500;
+
+interface Period {
+  end(chosen: boolean): void;
+}
+
+let current: Period | null = null;
+
+function report(open: boolean, kind?: PickerKind): void {
+  // The backend's own watchdog ends a period it never hears closed; nothing to do here.
+  setPickerOpen(open, kind).catch(() => undefined);
+}
+
+/**
+ * Reports the dialog of `element` open, then runs `open` to show it. The period ends at the
+ * element's change (chosen), its cancel, or for a file dialog 500 ms after the window has the
+ * focus back (dismissed); `onDismiss` runs when it ends dismissed.
+ */
+export function openPicker(
+  element: HTMLElement,
+  open: () => void,
+  kind: PickerKind = 'file',
+  onDismiss?: () => void,
+): void {
+  closePicker();
+  report(true, kind);
+
+  let timer: ReturnType<typeof setTimeout> | null = null;
+  const chosen = () => period.end(true);
+  const dismissed = () => period.end(false);
+  const focusBack = () => {
+    timer ??= setTimeout(dismissed, FOCUS_BACK_GRACE_MS);
+  };
+
+  const period: Period = {
+    end(wasChosen) {
+      if (current !== period) return;
+      current = null;
+      element.removeEventListener('change', chosen);
+      element.removeEventListener('cancel', dismissed);
+      window.removeEventListener('focus', focusBack);
+      if (timer !== null) clearTimeout(timer);
+      report(false);
+      if (!wasChosen) onDismiss?.();
+    },
+  };
+  current = period;
+  element.addEventListener('change', chosen);
+  element.addEventListener('cancel', dismissed);
+  if (kind === 'file') window.addEventListener('focus', focusBack);
+
+  try {
+    open();
+  } catch {
+    period.end(false);
+  }
+}
+
+/** Ends the period under way, if any, as dismissed. */
+export function closePicker(): void {
+  current?.end(false);
+}
