@@ -108,6 +108,7 @@ describe('ColorChoice', () => {
     // The next opening starts at the colour committed, which now has its swatch.
     expect(radios(wrapper).slice(-1)[0]?.name).toBe('Custom');
     await wrapper.get('.add-custom').trigger('click');
+    await flushPromises();
     expect(opened).toBe('#bb2233');
     wrapper.unmount();
   });
@@ -120,6 +121,7 @@ describe('ColorChoice', () => {
     Object.defineProperty(input, 'showPicker', { value: undefined });
     input.addEventListener('click', () => (clicked += 1));
     await wrapper.get('.add-custom').trigger('click');
+    await flushPromises();
     await wrapper.get('[aria-label="Emerald"]').trigger('click');
     await flushPromises();
     expect(clicked).toBe(1);

@@ -5,17 +5,20 @@ import { closePicker, openPicker } from './pickerPeriod';
 
 let reports: unknown[];
 let failing: boolean;
+/** While set, the backend's answers wait for it. */
+let held: Promise<void> | null;
 
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
   reports = [];
   failing = false;
+  held = null;
   setBridge(
     createFakeBridge({
       set_picker_open: ({ args }) => {
         reports.push(args);
         if (failing) throw new Error('no window');
-        return null;
+        return held?.then(() => null) ?? null;
       },
     }),
   );
@@ -40,9 +43,15 @@ function dialog() {
 }
 
 describe('the native picker period', () => {
-  it('reports the dialog open before opening it, and closed once the user chose', async () => {
+  it('opens the dialog once the backend has heard of it, and reports it closed once the user chose', async () => {
+    let answer = () => {};
+    held = new Promise((resolve) => (answer = resolve));
     const { element, opened, dismissed } = dialog();
     openPicker(element, opened, undefined, dismissed);
+    await flushPromises();
+    expect([reports, opened.mock.calls.length]).toEqual([[OPEN_FILE], 0]);
+    answer();
+    await flushPromises();
     expect(opened).toHaveBeenCalledOnce();
     element.dispatchEvent(new Event('change'));
     element.dispatchEvent(new Event('cancel'));
@@ -127,6 +136,17 @@ describe('the native picker period', () => {
     expect(second.dismissed).toHaveBeenCalledOnce();
   });
 
+  it('does not open a dialog whose period ended before the backend answered', async () => {
+    let answer = () => {};
+    held = new Promise((resolve) => (answer = resolve));
+    const { element, opened, dismissed } = dialog();
+    openPicker(element, opened, 'color', dismissed);
+    closePicker();
+    answer();
+    await flushPromises();
+    expect([reports, opened.mock.calls.length, dismissed.mock.calls.length]).toEqual([[OPEN_COLOR, CLOSED], 0, 1]);
+  });
+
   it('reports nothing when no period is under way', async () => {
     closePicker();
     await flushPromises();
@@ -137,6 +157,7 @@ describe('the native picker period', () => {
     failing = true;
     const { element, opened, dismissed } = dialog();
     openPicker(element, opened, 'file', dismissed);
+    await flushPromises();
     element.dispatchEvent(new Event('cancel'));
     await flushPromises();
     expect([reports, opened.mock.calls.length, dismissed.mock.calls.length]).toEqual([[OPEN_FILE, CLOSED], 1, 1]);

@@ -13,15 +13,16 @@ interface Period {
 
 let current: Period | null = null;
 
-function report(open: boolean, kind?: PickerKind): void {
-  // The backend's own watchdog ends a period it never hears closed; nothing to do here.
-  setPickerOpen(open, kind).catch(() => undefined);
+/** Settles once the backend has answered; its failure is no one's business here. */
+function report(open: boolean, kind?: PickerKind): Promise<void> {
+  // The backend's own watchdog ends a period it never hears closed.
+  return setPickerOpen(open, kind).catch(() => undefined);
 }
 
 /**
- * Reports the dialog of `element` open, then runs `open` to show it. The period ends at the
- * element's change (chosen), its cancel, or for a file dialog 500 ms after the window has the
- * focus back (dismissed); `onDismiss` runs when it ends dismissed.
+ * Reports the dialog of `element` open and, once the backend has answered, runs `open` to show
+ * it. The period ends at the element's change (chosen), its cancel, or for a file dialog 500 ms
+ * after the window has the focus back (dismissed); `onDismiss` runs when it ends dismissed.
  */
 export function openPicker(
   element: HTMLElement,
@@ -30,7 +31,7 @@ export function openPicker(
   onDismiss?: () => void,
 ): void {
   closePicker();
-  report(true, kind);
+  const reported = report(true, kind);
 
   let timer: ReturnType<typeof setTimeout> | null = null;
   const chosen = () => period.end(true);
@@ -47,7 +48,7 @@ export function openPicker(
       element.removeEventListener('cancel', dismissed);
       window.removeEventListener('focus', focusBack);
       if (timer !== null) clearTimeout(timer);
-      report(false);
+      void report(false);
       if (!wasChosen) onDismiss?.();
     },
   };
@@ -56,11 +57,16 @@ export function openPicker(
   element.addEventListener('cancel', dismissed);
   if (kind === 'file') window.addEventListener('focus', focusBack);
 
-  try {
-    open();
-  } catch {
-    period.end(false);
-  }
+  // The dialog takes the focus by another path than the commands: shown before the backend has
+  // heard of it, its focus loss could hide the popover first.
+  void reported.then(() => {
+    if (current !== period) return;
+    try {
+      open();
+    } catch {
+      period.end(false);
+    }
+  });
 }
 
 /** Ends the period under way, if any, as dismissed. */

@@ -11,7 +11,7 @@ function loadedImage(url: string): Promise<HTMLImageElement> {
   });
 }
 
-async function decode(file: Blob, size: PictureSize): Promise<ImageBitmap> {
+async function decode(file: Blob, size: PictureSize, turned: boolean): Promise<ImageBitmap> {
   const options: ImageBitmapOptions = {
     resizeWidth: size.width,
     resizeHeight: size.height,
@@ -21,11 +21,15 @@ async function decode(file: Blob, size: PictureSize): Promise<ImageBitmap> {
   try {
     return await createImageBitmap(file, options);
   } catch (error) {
-    // Engines older than the "from-image" value refuse it as a type error; their default is the
-    // picture's own orientation.
+    // Engines older than the "from-image" value refuse it as a type error. They always apply the
+    // picture's own orientation, but after resizing it as stored: they are given the stored sides.
     if (!(error instanceof TypeError)) throw error;
-    const { imageOrientation: _, ...older } = options;
-    return createImageBitmap(file, older);
+    const stored = turned ? { width: size.height, height: size.width } : size;
+    return createImageBitmap(file, {
+      resizeWidth: stored.width,
+      resizeHeight: stored.height,
+      resizeQuality: 'high',
+    });
   }
 }
 

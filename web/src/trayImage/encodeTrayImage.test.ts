@@ -23,8 +23,8 @@ function platform(script: Script = {}): PicturePlatform & { log: string[] } {
       if (script.natural === 'fails' || script.natural === undefined) throw new Error('no size');
       return script.natural;
     },
-    async decode(_, size) {
-      log.push(`decode ${size.width}×${size.height}`);
+    async decode(_, size, turned) {
+      log.push(`decode ${size.width}×${size.height}${turned ? ' turned' : ''}`);
       if (script.decoded === 'fails') throw new Error('broken');
       const { width, height } = script.decoded ?? size;
       return { width, height, close: () => log.push('release') } satisfies Picture;
@@ -59,7 +59,7 @@ describe('encodeTrayImage', () => {
     const pictures = platform();
     const encoded = await encodeTrayImage(new File([photo(3000, 2000, 6)], 'photo.jpg'), pictures);
     expect(encoded).toEqual({ ok: true, jpeg: JPEG_OUT });
-    expect(pictures.log).toEqual(['decode 683×1024', 'encode 683×1024 at 0.85', 'release']);
+    expect(pictures.log).toEqual(['decode 683×1024 turned', 'encode 683×1024 at 0.85', 'release']);
   });
 
   it('fits the decoded picture again when the decoder gives another size', async () => {

@@ -13,8 +13,11 @@ export interface Picture extends PictureSize {
 export interface PicturePlatform<P extends Picture = Picture> {
   /** The picture's size as the platform's decoder sees it, without decoding its pixels. */
   naturalSize(file: Blob): Promise<PictureSize>;
-  /** Decodes at `size`, with the orientation the picture records applied. */
-  decode(file: Blob, size: PictureSize): Promise<P>;
+  /**
+   * Decodes at `size`, upright: with the orientation the picture records applied. `turned`: that
+   * orientation swaps the stored picture's sides.
+   */
+  decode(file: Blob, size: PictureSize, turned: boolean): Promise<P>;
   /** Draws the picture at `size` and encodes that as JPEG; null when there is nothing to draw on. */
   encodeJpeg(picture: P, size: PictureSize, quality: number): Promise<Uint8Array | null>;
 }
@@ -27,7 +30,12 @@ function refuse(message: string): never {
   throw new Refused(message);
 }
 
-async function targetSize(file: Blob, platform: PicturePlatform): Promise<PictureSize> {
+interface Target {
+  size: PictureSize;
+  turned: boolean;
+}
+
+async function target(file: Blob, platform: PicturePlatform): Promise<Target> {
   let recognised: Recognised;
   try {
     recognised = await recognise(file);
@@ -36,6 +44,7 @@ async function targetSize(file: Blob, platform: PicturePlatform): Promise<Pictur
   }
   if (recognised.kind === 'svg' || file.type === 'image/svg+xml') refuse(IMAGE_MESSAGES.svg);
   let size: PictureSize;
+  let turned = false;
   if (recognised.kind === 'unknown') {
     if (!file.type.startsWith('image/')) refuse(IMAGE_MESSAGES.notAnImage);
     // A format only the platform knows: its size comes from the platform, so that the limit holds
@@ -47,20 +56,22 @@ async function targetSize(file: Blob, platform: PicturePlatform): Promise<Pictur
     }
     if (!(size.width > 0 && size.height > 0)) refuse(IMAGE_MESSAGES.unreadable);
   } else {
-    size = recognised.size ?? refuse(IMAGE_MESSAGES.unreadable);
+    const shown = recognised.size ?? refuse(IMAGE_MESSAGES.unreadable);
+    size = shown;
+    turned = shown.turned;
   }
   if (size.width * size.height > MAX_PIXELS) refuse(IMAGE_MESSAGES.tooManyPixels);
-  return fitSize(size);
+  return { size: fitSize(size), turned };
 }
 
 async function draw<P extends Picture>(
   file: Blob,
-  target: PictureSize,
+  { size, turned }: Target,
   platform: PicturePlatform<P>,
 ): Promise<Uint8Array> {
   let picture: P;
   try {
-    picture = await platform.decode(file, target);
+    picture = await platform.decode(file, size, turned);
   } catch {
     refuse(IMAGE_MESSAGES.unreadable);
   }
@@ -78,8 +89,7 @@ async function draw<P extends Picture>(
 export async function encodeTrayImage<P extends Picture>(file: Blob, platform: PicturePlatform<P>): Promise<Encoded> {
   try {
     if (file.size > MAX_FILE_BYTES) refuse(IMAGE_MESSAGES.tooBig);
-    const target = await targetSize(file, platform);
-    return { ok: true, jpeg: await draw(file, target, platform) };
+    return { ok: true, jpeg: await draw(file, await target(file, platform), platform) };
   } catch (error) {
     return { ok: false, message: error instanceof Refused ? error.message : IMAGE_MESSAGES.unreadable };
   }

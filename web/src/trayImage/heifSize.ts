@@ -3,6 +3,7 @@
 import { u32be } from './bytes';
 import type { ByteWindow } from './byteWindow';
 import type { PictureSize } from './fitSize';
+import type { ShownSize } from './jpegSize';
 import { MAX_HEIF_META_BYTES } from './limits';
 
 interface Box {
@@ -37,7 +38,7 @@ function* boxesWithin(bytes: Uint8Array, start: number, end: number): Generator<
   }
 }
 
-function sizeFromMeta(meta: Uint8Array, content: number): PictureSize | null {
+function sizeFromMeta(meta: Uint8Array, content: number): ShownSize | null {
   let best: PictureSize | null = null;
   let rotation = 0;
   // The meta box is a full box: its version and flags come first.
@@ -57,11 +58,12 @@ function sizeFromMeta(meta: Uint8Array, content: number): PictureSize | null {
     }
   }
   if (best === null) return null;
-  return rotation === 1 || rotation === 3 ? { width: best.height, height: best.width } : best;
+  const turned = rotation === 1 || rotation === 3;
+  return turned ? { width: best.height, height: best.width, turned } : { ...best, turned };
 }
 
 /** Null when the boxes are broken, the metadata is missing or too large, or it holds no size. */
-export async function heifSize(file: ByteWindow, fileSize: number): Promise<PictureSize | null> {
+export async function heifSize(file: ByteWindow, fileSize: number): Promise<ShownSize | null> {
   let offset = 0;
   while (offset < fileSize) {
     const head = await file.read(offset, 8);

@@ -4,6 +4,11 @@ import type { ByteWindow } from './byteWindow';
 import { exifOrientation, isExifSegment, swapsSides } from './exifOrientation';
 import type { PictureSize } from './fitSize';
 
+/** A shown size; `turned` when the recorded orientation swaps the stored picture's sides. */
+export interface ShownSize extends PictureSize {
+  turned: boolean;
+}
+
 const FILL = 0xff;
 const APP1 = 0xe1;
 const END_OF_IMAGE = 0xd9;
@@ -18,7 +23,7 @@ function isFrameHeader(marker: number): boolean {
 }
 
 /** Null when the markers do not lead to a frame header. */
-export async function jpegSize(file: ByteWindow): Promise<PictureSize | null> {
+export async function jpegSize(file: ByteWindow): Promise<ShownSize | null> {
   let offset = 2;
   let orientation = 1;
   for (;;) {
@@ -41,7 +46,9 @@ export async function jpegSize(file: ByteWindow): Promise<PictureSize | null> {
       if (frame === null) return null;
       const height = u16be(frame, 5)!;
       const width = u16be(frame, 7)!;
-      return swapsSides(orientation) ? { width: height, height: width } : { width, height };
+      return swapsSides(orientation)
+        ? { width: height, height: width, turned: true }
+        : { width, height, turned: false };
     }
     if (marker === APP1) {
       const segment = await file.read(offset + 4, length - 2);

@@ -20,8 +20,8 @@ import {
 } from './testPictures';
 
 const file = (content: Uint8Array) => new File([content.slice()], 'picture');
-const sized = (format: string, width: number, height: number): Recognised =>
-  ({ kind: 'picture', format, size: { width, height } }) as Recognised;
+const sized = (format: string, width: number, height: number, turned = false): Recognised =>
+  ({ kind: 'picture', format, size: { width, height, turned } }) as Recognised;
 const damaged = (format: string): Recognised => ({ kind: 'picture', format, size: null }) as Recognised;
 
 const xmp = bytes(ascii('http://ns.adobe.com/xap/1.0/'), 0, ascii('<x:xmpmeta/>'));
@@ -79,16 +79,16 @@ describe('the JPEG marker walk', () => {
     [
       'a 3000×2000 photo turned by orientation 6 is 2000 wide',
       jpegOf([exif(6), sof(0xc0, 3000, 2000)]),
-      sized('jpeg', 2000, 3000),
+      sized('jpeg', 2000, 3000, true),
     ],
-    ['orientation 8, little-endian', jpegOf([exif(8, true), sof(0xc0, 3000, 2000)]), sized('jpeg', 2000, 3000)],
+    ['orientation 8, little-endian', jpegOf([exif(8, true), sof(0xc0, 3000, 2000)]), sized('jpeg', 2000, 3000, true)],
     ['orientation 3 keeps the sides', jpegOf([exif(3), sof(0xc0, 3000, 2000)]), sized('jpeg', 3000, 2000)],
     [
       'an XMP block after the Exif one keeps its orientation',
       jpegOf([exif(6), [0xe1, xmp], sof(0xc0, 30, 20)]),
-      sized('jpeg', 20, 30),
+      sized('jpeg', 20, 30, true),
     ],
-    ['a progressive frame is measured alike', jpegOf([exif(5), sof(0xc2, 640, 480)]), sized('jpeg', 480, 640)],
+    ['a progressive frame is measured alike', jpegOf([exif(5), sof(0xc2, 640, 480)]), sized('jpeg', 480, 640, true)],
     ['Huffman tables are no frame', jpegOf([[0xc4, [0, 1, 2]], sof(0xc1, 7, 9)]), sized('jpeg', 7, 9)],
     ['a scan before any frame is unreadable', jpegOf([[0xda, [0, 0]], sof(0xc0, 7, 9)]), damaged('jpeg')],
     ['an end of image before any frame is unreadable', jpegOf([[0xe0, ascii('JFIF')]]), damaged('jpeg')],
@@ -111,7 +111,7 @@ describe('the JPEG marker walk', () => {
   it('finds a frame header beyond the first 64 KiB', async () => {
     const padding = new Uint8Array(40_000);
     const content = jpegOf([[0xe2, padding], [0xe2, padding], exif(6), sof(0xc0, 120, 80)]);
-    expect(await recognise(file(content))).toEqual(sized('jpeg', 80, 120));
+    expect(await recognise(file(content))).toEqual(sized('jpeg', 80, 120, true));
   });
 });
 
@@ -121,7 +121,7 @@ describe('the HEIF box walk', () => {
   it.each<[string, Uint8Array, Recognised]>([
     ['the largest extent wins', heif(ispe(512, 512), ispe(4032, 3024), ispe(4032, 3024)), sized('heif', 4032, 3024)],
     ['the first of equal extents wins', heif(ispe(300, 200), ispe(200, 300)), sized('heif', 300, 200)],
-    ['a quarter turn swaps the sides', heif(ispe(4032, 3024), irot(1)), sized('heif', 3024, 4032)],
+    ['a quarter turn swaps the sides', heif(ispe(4032, 3024), irot(1)), sized('heif', 3024, 4032, true)],
     ['the last rotation counts', heif(irot(1), ispe(40, 30), irot(2)), sized('heif', 40, 30)],
     [
       'an extent shorter than 12 bytes counts for nothing',

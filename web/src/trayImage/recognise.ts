@@ -4,13 +4,13 @@ import { hasTag, i32le, startsWith, u16le, u24le, u32be, u32le } from './bytes';
 import { ByteWindow, type ByteSource } from './byteWindow';
 import type { PictureSize } from './fitSize';
 import { heifSize } from './heifSize';
-import { jpegSize } from './jpegSize';
+import { jpegSize, type ShownSize } from './jpegSize';
 import { HEAD_BYTES } from './limits';
 
 export type PictureFormat = 'png' | 'jpeg' | 'gif' | 'webp' | 'heif' | 'bmp';
 
 export type Recognised =
-  | { kind: 'picture'; format: PictureFormat; /** Null: the header is damaged. */ size: PictureSize | null }
+  | { kind: 'picture'; format: PictureFormat; /** Null: the header is damaged. */ size: ShownSize | null }
   | { kind: 'svg' }
   | { kind: 'unknown' };
 
@@ -65,9 +65,13 @@ export function isSvg(b: Uint8Array): boolean {
   return start.startsWith('<') && /<svg[\s>/]/i.test(start);
 }
 
-function picture(format: PictureFormat, size: PictureSize | null): Recognised {
-  const readable = size !== null && size.width > 0 && size.height > 0;
-  return { kind: 'picture', format, size: readable ? size : null };
+function picture(format: PictureFormat, size: PictureSize | ShownSize | null): Recognised {
+  if (size === null || size.width <= 0 || size.height <= 0) return { kind: 'picture', format, size: null };
+  return {
+    kind: 'picture',
+    format,
+    size: { width: size.width, height: size.height, turned: 'turned' in size && size.turned },
+  };
 }
 
 /** Tests the formats in a fixed order on the file's first bytes; JPEG and HEIF read on. */
