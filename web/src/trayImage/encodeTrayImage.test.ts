@@ -2,7 +2,21 @@ import { describe, expect, it } from 'vitest';
 import { encodeTrayImage, type Picture, type PicturePlatform } from './encodeTrayImage';
 import { fitSize, type PictureSize } from './fitSize';
 import { IMAGE_MESSAGES, MAX_FILE_BYTES } from './limits';
-import { ascii, bytes, exifBlock, frame, jpegOf, ONE_PIXEL, pngHeader, text, webpHeader } from './testPictures';
+import {
+  ascii,
+  bmpHeader,
+  bytes,
+  exifBlock,
+  frame,
+  heif,
+  ispe,
+  jpegOf,
+  le16,
+  ONE_PIXEL,
+  pngHeader,
+  text,
+  webpHeader,
+} from './testPictures';
 
 const JPEG_OUT = bytes([0xff, 0xd8, 0xff, 0xe0], ascii('encoded'));
 
@@ -88,6 +102,39 @@ describe('encodeTrayImage', () => {
   ])('refuses %s without decoding it', async (_, file, message) => {
     const pictures = platform();
     expect(await encodeTrayImage(file, pictures)).toEqual({ ok: false, message });
+    expect(pictures.log).toEqual([]);
+  });
+
+  // 10,000 × 5,001 is 50,010,000 pixels: just over the limit, in every format that can say so.
+  it.each<[string, Uint8Array]>([
+    ['PNG', pngHeader(10_000, 5_001)],
+    ['JPEG', photo(10_000, 5_001)],
+    ['GIF', bytes(ascii('GIF89a'), le16(10_000), le16(5_001), [0, 0, 0])],
+    ['WebP', webpHeader('VP8X', 10_000, 5_001)],
+    ['HEIF', heif(ispe(512, 512), ispe(10_000, 5_001))],
+    ['BMP', bmpHeader(40, 10_000, 5_001)],
+  ])('refuses a %s of over 50 megapixels from its header, before any decoding', async (_, header) => {
+    const pictures = platform();
+    expect(await encodeTrayImage(new File([header.slice()], 'big'), pictures)).toEqual({
+      ok: false,
+      message: IMAGE_MESSAGES.tooManyPixels,
+    });
+    expect(pictures.log).toEqual([]);
+  });
+
+  it('takes 50,000,000 pixels exactly', async () => {
+    const pictures = platform();
+    expect((await encodeTrayImage(new File([pngHeader(10_000, 5_000)], 'edge.png'), pictures)).ok).toBe(true);
+    expect(pictures.log[0]).toBe('decode 1024×512');
+  });
+
+  it('gives a truncated HEIF "couldn\'t be read" before decoding', async () => {
+    const pictures = platform();
+    const cut = heif(ispe(640, 480)).subarray(0, 60);
+    expect(await encodeTrayImage(new File([cut.slice()], 'cut.heic'), pictures)).toEqual({
+      ok: false,
+      message: IMAGE_MESSAGES.unreadable,
+    });
     expect(pictures.log).toEqual([]);
   });
 
