@@ -53,12 +53,21 @@ test('after a restart exactly one program runs, and it answers a later launch', 
         const pids = await runningOn(desktop, SCRIPTED);
         return pids.length === 1 && pids[0] !== first.child.pid && pids[0];
       });
-      // It is the whole program again: its popover window exists (hidden).
-      await desktop.popoverWindow();
+      // It is the whole program again, with the main shortcut the exiting one gave back.
+      const popover = await desktop.popoverWindow();
+      const mapped = (wanted) => waitFor(`the popover to be ${wanted ? 'shown' : 'hidden'}`,
+                                         async () => (await desktop.isMapped(popover)) === wanted);
+      assert.equal(await desktop.isMapped(popover), false);
+      await desktop.x(['xdotool', 'key', 'alt+shift+d']);
+      await mapped(true);
+      await desktop.x(['xdotool', 'key', 'alt+shift+d']);
+      await mapped(false);
 
+      // A later launch is handed to it, which shows its popover.
       const later = await desktop.launch({ program: SCRIPTED, devtools: false });
       assert.deepEqual(await later.exit(), { code: 0, signal: null });
       assert.equal(later.stdout, '');
+      await mapped(true);
       assert.deepEqual(await runningOn(desktop, SCRIPTED), [restarted]);
       assert.doesNotMatch(first.stderr, /restart failed/);
     } finally {
