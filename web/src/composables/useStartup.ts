@@ -1,6 +1,7 @@
 // The start sequence: the saved state into the stores, the backend events the frame answers, the
 // pending roll, then the work that waits for the page (sharing, updates, the tray picture).
 import { onBeforeUnmount, onMounted, ref, type Ref } from 'vue';
+import type { SceneController } from '../dice/sceneController';
 import { takeFirstRun } from '../frame/firstRun';
 import { navigationTarget } from '../frame/pages';
 import { prefersReducedMotion } from '../frame/reducedMotion';
@@ -24,7 +25,7 @@ export interface Startup {
 }
 
 /** Starts once the component is mounted; its subscriptions end when it is torn down. */
-export function useStartup(takePendingRoll: () => Promise<void>): Startup {
+export function useStartup(takePendingRoll: () => Promise<void>, scene: SceneController): Startup {
   const session = useSessionStore();
   const favorites = useFavoritesStore();
   const settings = useSettingsStore();
@@ -66,8 +67,10 @@ export function useStartup(takePendingRoll: () => Promise<void>): Startup {
 
   function onVisibility(visible: unknown): void {
     if (visible === true) {
+      scene.setVisible(true);
       dice.catchUp();
     } else if (visible === false) {
+      scene.setVisible(false);
       session.linkNotUnderstood = false;
       share.clearNotice();
       void share.saveNameDraft();
@@ -127,6 +130,7 @@ export function useStartup(takePendingRoll: () => Promise<void>): Startup {
     }
     void share.load();
     void updates.launch();
+    scene.warm();
     void appearance.loadTrayImage();
   }
 
