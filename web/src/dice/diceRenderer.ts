@@ -31,6 +31,8 @@ export interface RendererDeps {
   loadPackage(): Promise<DicePackage>;
   textureUrls: { copper: string; bump: string };
   loadImage?(url: string): Promise<CanvasImageSource>;
+  /** An 8 by 8 white picture. */
+  plainTexture?(): CanvasImageSource;
   nextFrame?(callback: () => void): void;
   now?(): number;
 }
@@ -51,7 +53,7 @@ function loadImageElement(url: string): Promise<CanvasImageSource> {
   return new Promise((resolve, reject) => {
     const image = new Image();
     image.onload = () => resolve(image);
-    image.onerror = () => reject(new Error('The dice texture could not be loaded.'));
+    image.onerror = () => reject(new Error(`no picture at ${url}`));
     image.src = url;
   });
 }
@@ -91,6 +93,7 @@ function releaseSceneObject(thing: SceneObject | undefined): void {
 
 export function createDiceRenderer(deps: RendererDeps): DiceRenderer {
   const loadImage = deps.loadImage ?? loadImageElement;
+  const makePlain = deps.plainTexture ?? plainTexture;
   const nextFrame = deps.nextFrame ?? ((callback: () => void) => void requestAnimationFrame(() => callback()));
   const now = deps.now ?? (() => performance.now());
 
@@ -110,12 +113,16 @@ export function createDiceRenderer(deps: RendererDeps): DiceRenderer {
     const box = new module.default(`#${host.id}`, { ...BOX_OPTIONS });
     // The world is sized before each throw, never on a window resize.
     box.resizeWorld = () => undefined;
+    const texture = (url: string) =>
+      loadImage(url).catch(() => {
+        throw new Error('The dice texture could not be loaded.');
+      });
     const [copper, bump] = await Promise.all([
-      loadImage(deps.textureUrls.copper),
-      loadImage(deps.textureUrls.bump),
+      texture(deps.textureUrls.copper),
+      texture(deps.textureUrls.bump),
       box.initialize(),
     ]);
-    const textures: DiceTextures = { copper, bump, plain: plainTexture() };
+    const textures: DiceTextures = { copper, bump, plain: makePlain() };
     const applyColor = (color: string) => {
       const set = colorSetFor(color, textures);
       box.DiceFactory.applyColorSet(set);
