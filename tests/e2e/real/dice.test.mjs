@@ -84,3 +84,24 @@ test('the dice of 2d20 and 1d100 rest on the rolled faces, and the card waits fo
       await page.close();
     }
   }, { workArea: `0, ${PANEL_HEIGHT}, 1280, ${800 - PANEL_HEIGHT}` }));
+
+test('without WebGL the dice are unavailable and a roll shows at once', { timeout: 90_000 }, () =>
+  withDesktop(async (desktop) => {
+    const page = await connectPage(await desktop.launch({ env: { QTWEBENGINE_CHROMIUM_FLAGS: '--disable-gpu' } }));
+    try {
+      await waitFor('the starter favourites', () => page.evaluate(`document.querySelectorAll('.favorite-name').length === 3`));
+      await waitFor('the note', () => page.evaluate(`document.querySelector('.three-d-note')?.textContent === '3D unavailable'`));
+      assert.equal(await page.evaluate(`document.querySelector('[aria-label="3D dice"]').disabled`), true);
+      assert.equal(await page.evaluate(`document.querySelector('.dice-scene').childElementCount`), 0);
+      await page.evaluate(`document.querySelector('[aria-label="Roll d20"]').click()`);
+      const shown = await waitFor('the result', async () => {
+        const now = await card(page);
+        return now.total !== null && now;
+      });
+      assert.equal(shown.tray, null);
+      assert.equal(shown.faces.length, 1);
+      assert.equal(shown.total, String(shown.faces[0]));
+    } finally {
+      await page.close();
+    }
+  }));
