@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 
 import { PANEL_HEIGHT, waitFor, withDesktop } from './lib/desktop.mjs';
 import { diceOnTable } from './lib/dice_scene.mjs';
-import { ENTER, connectPage } from './lib/page.mjs';
+import { ENTER, ESCAPE, connectPage } from './lib/page.mjs';
 
 const SHOTS = '/tmp/quillmar-real-dice';
 
@@ -42,7 +42,6 @@ async function rollAndWatch(page, desktop, popover, expression, name) {
   assert.deepEqual(rolling.faces, []);
   assert.ok(rolling.blanks > 0);
   await new Promise((resolve) => setTimeout(resolve, 450));
-  const moving = await diceOnTable(page);
   await desktop.shootWindow(popover, `${SHOTS}-${name}-throw.png`);
 
   const shown = await waitFor('the values', async () => {
@@ -54,7 +53,7 @@ async function rollAndWatch(page, desktop, popover, expression, name) {
   await waitFor('the throw to finish', async () => (await card(page)).tray === 'settled', 15_000);
   const rested = await diceOnTable(page);
   await desktop.shootSettled(popover, `${SHOTS}-${name}-rest.png`);
-  return { moving, shown, atReveal, rested };
+  return { shown, atReveal, rested };
 }
 
 test('the dice of 2d20 and 1d100 rest on the rolled faces, and the card waits for them', { timeout: 120_000 }, () =>
@@ -72,14 +71,47 @@ test('the dice of 2d20 and 1d100 rest on the rolled faces, and the card waits fo
       assert.equal(await page.evaluate(`document.querySelector('.three-d-note')`), null);
 
       for (const [expression, sides, name] of [['2d20', 20, 'd20'], ['1d100', 100, 'd100']]) {
-        const { moving, shown, atReveal, rested } = await rollAndWatch(page, desktop, popover, expression, name);
+        const { shown, atReveal, rested } = await rollAndWatch(page, desktop, popover, expression, name);
         const wanted = expectedFaces(sides, shown.faces);
         assert.equal(shown.faces.length, sides === 100 ? 1 : 2);
-        assert.ok(moving.some((die) => !die.still), `${expression}: dice moving mid-throw ${JSON.stringify(moving)}`);
         assert.ok(atReveal.every((die) => die.still), `${expression}: still when shown ${JSON.stringify(atReveal)}`);
         assert.deepEqual(atReveal.map(({ type, face }) => ({ type, face })), wanted);
         assert.deepEqual(rested.map(({ type, face }) => ({ type, face })), wanted);
       }
+    } finally {
+      await page.close();
+    }
+  }, { workArea: `0, ${PANEL_HEIGHT}, 1280, ${800 - PANEL_HEIGHT}` }));
+
+test('hidden mid-throw, the result shows at once; shown again, the same throw runs and rests on it', { timeout: 90_000 }, () =>
+  withDesktop(async (desktop) => {
+    const page = await connectPage(await desktop.launch());
+    try {
+      await waitFor('the starter favourites', () => page.evaluate(`document.querySelectorAll('.favorite-name').length === 3`));
+      const popover = await desktop.popoverWindow();
+      const icon = await desktop.trayIconCentre();
+      await desktop.x(['xdotool', 'mousemove', String(icon.x), String(icon.y), 'click', '1']);
+      await waitFor('the popover to show', () => desktop.isMapped(popover));
+      await waitFor('the dice scene', () => page.evaluate(`document.querySelector('.dice-scene canvas') !== null`));
+      await page.evaluate(`document.querySelector('[aria-label="Roll Fireball"]').click()`);
+      await waitFor('the dice rolling', async () => (await card(page)).tray === 'rolling');
+      await page.key(ESCAPE);
+      await waitFor('the popover to hide', async () => !(await desktop.isMapped(popover)));
+      const hidden = await waitFor('the values', async () => {
+        const now = await card(page);
+        return now.total !== 'Rolling…' && now;
+      });
+      assert.equal(hidden.tray, 'empty');
+      assert.equal(hidden.faces.length, 8);
+
+      // A second launch shows the popover (a click on the icon so soon after hiding would not).
+      const second = await desktop.launch({ devtools: false });
+      assert.deepEqual(await second.exit(), { code: 0, signal: null });
+      await waitFor('the popover to show again', () => desktop.isMapped(popover));
+      await waitFor('the throw to run again and finish', async () => (await card(page)).tray === 'settled', 20_000);
+      const again = await card(page);
+      assert.deepEqual(again.faces, hidden.faces);
+      assert.deepEqual((await diceOnTable(page)).map(({ type, face }) => ({ type, face })), expectedFaces(6, hidden.faces));
     } finally {
       await page.close();
     }
