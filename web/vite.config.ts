@@ -9,6 +9,8 @@ export default defineConfig({
     outDir: 'dist',
     // Qt 6.4's WebEngine is Chromium 102.
     target: 'chrome102',
+    // The dice package is one chunk of its own, loaded only when the dice are first prepared.
+    chunkSizeWarningLimit: 600,
   },
   test: {
     environment: 'happy-dom',
