@@ -45,11 +45,21 @@ test('every Debian package holding a library the program loads has an entry with
   );
   for (const file of files) {
     const real = realpathSync(file);
-    const owners = [file, real, real.replace(/^\/usr\//, '/'), `/usr${real}`].map((form) => search.get(form)).find(Boolean);
+    const owners = [file, real, real.replace(/^\/usr\//, '/'), `/usr${real}`]
+      .map((form) => search.get(form))
+      .find(Boolean);
     assert.ok(owners, `no Debian package holds ${file}`);
     for (const name of owners) assertHasText(list, entryOf(list, 'debian', name), `${name} (for ${file})`);
   }
-  for (const name of ['libqt6core6', 'libqt6webenginecore6', 'libicu72', 'libcurl4', 'libsecret-1-0', 'libbrotli1', 'nlohmann-json3-dev']) {
+  for (const name of [
+    'libqt6core6',
+    'libqt6webenginecore6',
+    'libicu72',
+    'libcurl4',
+    'libsecret-1-0',
+    'libbrotli1',
+    'nlohmann-json3-dev',
+  ]) {
     assertHasText(list, entryOf(list, 'debian', name), name);
   }
 });
@@ -59,7 +69,9 @@ test('every npm package with a module in the bundle has an entry with its text',
   const require = createRequire(join(web, 'package.json'));
   const { build } = await import(pathToFileURL(require.resolve('vite')).href);
   const output = await build({ root: web, logLevel: 'silent', build: { write: false } });
-  const chunks = (Array.isArray(output) ? output : [output]).flatMap((result) => result.output).filter((file) => file.type === 'chunk');
+  const chunks = (Array.isArray(output) ? output : [output])
+    .flatMap((result) => result.output)
+    .filter((file) => file.type === 'chunk');
   const helper = (name) => join(web, 'node_modules', name);
   const bundled = new Set();
   for (const chunk of chunks) {

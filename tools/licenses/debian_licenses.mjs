@@ -87,12 +87,48 @@ export function copyrightParagraphs(text) {
 }
 
 const SPDX_IDS = [
-  '0BSD', 'AFL-2.1', 'Apache-1.1', 'Apache-2.0', 'Artistic-1.0', 'Artistic-2.0', 'BSD-1-Clause',
-  'BSD-2-Clause', 'BSD-3-Clause', 'BSD-4-Clause', 'BSL-1.0', 'bzip2-1.0.6', 'CC-BY-3.0',
-  'CC-BY-4.0', 'CC-BY-SA-3.0', 'CC-BY-SA-4.0', 'CC0-1.0', 'curl', 'FTL', 'HPND', 'ICU', 'IJG',
-  'ISC', 'Libpng', 'libpng-2.0', 'MIT', 'MIT-0', 'MPL-1.1', 'MPL-2.0', 'NTP', 'OpenSSL',
-  'PSF-2.0', 'SGI-B-2.0', 'SSLeay', 'Unicode-3.0', 'Unicode-DFS-2015', 'Unicode-DFS-2016',
-  'Unlicense', 'W3C', 'WTFPL', 'X11', 'Zlib',
+  '0BSD',
+  'AFL-2.1',
+  'Apache-1.1',
+  'Apache-2.0',
+  'Artistic-1.0',
+  'Artistic-2.0',
+  'BSD-1-Clause',
+  'BSD-2-Clause',
+  'BSD-3-Clause',
+  'BSD-4-Clause',
+  'BSL-1.0',
+  'bzip2-1.0.6',
+  'CC-BY-3.0',
+  'CC-BY-4.0',
+  'CC-BY-SA-3.0',
+  'CC-BY-SA-4.0',
+  'CC0-1.0',
+  'curl',
+  'FTL',
+  'HPND',
+  'ICU',
+  'IJG',
+  'ISC',
+  'Libpng',
+  'libpng-2.0',
+  'MIT',
+  'MIT-0',
+  'MPL-1.1',
+  'MPL-2.0',
+  'NTP',
+  'OpenSSL',
+  'PSF-2.0',
+  'SGI-B-2.0',
+  'SSLeay',
+  'Unicode-3.0',
+  'Unicode-DFS-2015',
+  'Unicode-DFS-2016',
+  'Unlicense',
+  'W3C',
+  'WTFPL',
+  'X11',
+  'Zlib',
 ];
 const BY_LOWER = new Map(SPDX_IDS.map((id) => [id.toLowerCase(), id]));
 const DEBIAN_NAMES = new Map([
@@ -102,6 +138,7 @@ const DEBIAN_NAMES = new Map([
   ['bsd-3', 'BSD-3-Clause'],
   ['bsd-4', 'BSD-4-Clause'],
   ['public-domain', 'LicenseRef-public-domain'],
+  ['cc0', 'CC0-1.0'],
 ]);
 
 /** One Debian licence short name as an SPDX id ("GPL-2+" -> "GPL-2.0-or-later"). */
@@ -151,7 +188,14 @@ export function copyrightLicense(text) {
   const main = paragraphs.find((fields) => fields.get('files')?.split(/\s+/).includes('*'));
   const chosen = (main && synopsis(main)) ?? synopsis(header);
   if (chosen) return spdxExpression(chosen);
-  const all = [...new Set(paragraphs.filter((fields) => fields.has('files')).map(synopsis).filter(Boolean))];
+  const all = [
+    ...new Set(
+      paragraphs
+        .filter((fields) => fields.has('files'))
+        .map(synopsis)
+        .filter(Boolean),
+    ),
+  ];
   return all.length > 0 ? all.map((one) => spdxExpression(one)).join(' AND ') : null;
 }
 

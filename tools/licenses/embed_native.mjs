@@ -27,7 +27,10 @@ try {
   rmSync(out, { recursive: true, force: true });
   cpSync(dist, out, { recursive: true });
   const literal = JSON.stringify(JSON.stringify(list));
-  writeFileSync(join(out, 'assets', chunks[0]), code.slice(0, at) + literal + code.slice(at + NATIVE_PLACEHOLDER.length));
+  writeFileSync(
+    join(out, 'assets', chunks[0]),
+    code.slice(0, at) + literal + code.slice(at + NATIVE_PLACEHOLDER.length),
+  );
 } catch (error) {
   console.error(`embed_native: ${error.message}`);
   process.exit(1);

@@ -26,9 +26,7 @@ export class LicenseList {
 
   /** Entries sorted by name, then version, so that a build writes the same list every time. */
   toJSON() {
-    const packages = [...this.packages].sort(
-      (a, b) => compare(a.name, b.name) || compare(a.version, b.version),
-    );
+    const packages = [...this.packages].sort((a, b) => compare(a.name, b.name) || compare(a.version, b.version));
     return { packages, texts: this.texts };
   }
 }

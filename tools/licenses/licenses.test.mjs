@@ -26,7 +26,11 @@ test('a bundled package gets the licence files it ships, and the standard texts 
   const { root, dirs } = installed({
     'own-files': { license: 'MIT', files: { LICENSE: 'MIT, mine', 'NOTICE.md': 'notice', 'README.md': 'no' } },
     'with-author': { license: 'ISC', author: 'Ada Lovelace <ada@example.org>' },
-    '@kit/core': { license: 'MIT', repository: { url: repository }, files: { 'LICENSE.txt': 'MIT\n\nCopyright (c) 2024 Kit Makers\n' } },
+    '@kit/core': {
+      license: 'MIT',
+      repository: { url: repository },
+      files: { 'LICENSE.txt': 'MIT\n\nCopyright (c) 2024 Kit Makers\n' },
+    },
     '@kit/extra': { license: 'MIT OR Apache-2.0', repository },
   });
   t.after(() => rmSync(root, { recursive: true, force: true }));
@@ -35,21 +39,38 @@ test('a bundled package gets the licence files it ships, and the standard texts 
   const { packages, texts } = list.toJSON();
   const byName = Object.fromEntries(packages.map((entry) => [entry.name, entry]));
 
-  assert.deepEqual(packages.map((entry) => entry.name), ['@kit/core', '@kit/extra', 'own-files', 'with-author']);
+  assert.deepEqual(
+    packages.map((entry) => entry.name),
+    ['@kit/core', '@kit/extra', 'own-files', 'with-author'],
+  );
   assert.deepEqual(byName['own-files'], {
-    name: 'own-files', version: '1.2.3', license: 'MIT', source: 'npm', text: [textId('MIT, mine'), textId('notice')],
+    name: 'own-files',
+    version: '1.2.3',
+    license: 'MIT',
+    source: 'npm',
+    text: [textId('MIT, mine'), textId('notice')],
   });
   assert.equal(texts[textId('notice')], 'notice');
   assert.deepEqual(
     { ...byName['with-author'], text: undefined },
-    { name: 'with-author', version: '1.2.3', license: 'ISC', source: 'npm', text: undefined,
-      textSource: 'standard', standardIds: ['ISC'], holderFrom: 'package' },
+    {
+      name: 'with-author',
+      version: '1.2.3',
+      license: 'ISC',
+      source: 'npm',
+      text: undefined,
+      textSource: 'standard',
+      standardIds: ['ISC'],
+      holderFrom: 'package',
+    },
   );
   assert.match(texts[byName['with-author'].text[0]], /^ISC License\n\nCopyright \(c\) Ada Lovelace\n/);
   const extra = byName['@kit/extra'];
   assert.deepEqual([extra.standardIds, extra.holderFrom], [['MIT', 'Apache-2.0'], 'repository']);
-  assert.deepEqual(extra.text.map((id) => texts[id].split('\n').find((line) => line.includes('Kit Makers'))),
-                   ['Copyright (c) 2024 Kit Makers', 'Copyright 2024 Kit Makers']);
+  assert.deepEqual(
+    extra.text.map((id) => texts[id].split('\n').find((line) => line.includes('Kit Makers'))),
+    ['Copyright (c) 2024 Kit Makers', 'Copyright 2024 Kit Makers'],
+  );
   for (const id of Object.keys(texts)) assert.match(id, /^[0-9a-f]{16}$/);
 });
 
@@ -60,7 +81,7 @@ test('a package with no licence file and no holder to name stops the build, nami
   assert.throws(() => addNpmPackages(new LicenseList(), [dirs.odd]), /no standard text for WTFPL/);
 });
 
-test('modules are counted for the package they come from, the project\'s own for none', () => {
+test("modules are counted for the package they come from, the project's own for none", () => {
   const helper = (name) => `/web/node_modules/${name}`;
   const cases = [
     ['/web/node_modules/vue/dist/vue.runtime.esm-bundler.js', '/web/node_modules/vue'],
@@ -76,7 +97,8 @@ test('modules are counted for the package they come from, the project\'s own for
 
 test('the placeholder of the linked libraries is found in whichever quotes the minifier chose', () => {
   for (const quote of ['"', "'", '`']) {
-    const literal = quote === '"' ? JSON.stringify(NATIVE_PLACEHOLDER_JSON) : `${quote}${NATIVE_PLACEHOLDER_JSON}${quote}`;
+    const literal =
+      quote === '"' ? JSON.stringify(NATIVE_PLACEHOLDER_JSON) : `${quote}${NATIVE_PLACEHOLDER_JSON}${quote}`;
     assert.equal(replaceLiteral(`a=JSON.parse(${literal});`, NATIVE_PLACEHOLDER_JSON, 'X'), 'a=JSON.parse(X);');
   }
   assert.equal(replaceLiteral('a=1;', NATIVE_PLACEHOLDER_JSON, 'X'), null);
@@ -99,7 +121,11 @@ test('Debian licence names become SPDX expressions', () => {
 test('a copyright file gives the licence of all its files, or of the package, or none when not machine-readable', () => {
   const format = 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\nUpstream-Name: x\n';
   const cases = [
-    ['the files paragraph for *', `${format}\nFiles: *\nCopyright: 2020 A\nLicense: BSD-2-clause\n\nFiles: debian/*\nLicense: GPL-2+\n\nLicense: BSD-2-clause\n Text.\n`, 'BSD-2-Clause'],
+    [
+      'the files paragraph for *',
+      `${format}\nFiles: *\nCopyright: 2020 A\nLicense: BSD-2-clause\n\nFiles: debian/*\nLicense: GPL-2+\n\nLicense: BSD-2-clause\n Text.\n`,
+      'BSD-2-Clause',
+    ],
     ['the header', `${format}License: Apache-2.0\n\nFiles: src/*\nLicense: MIT\n`, 'Apache-2.0'],
     ['every files paragraph', `${format}\nFiles: src/*\nLicense: MIT\n\nFiles: lib/*\nLicense: ISC\n`, 'MIT AND ISC'],
     ['free text', 'This package was debianized by someone.\n\nCopyright: MIT-ish\n', null],
@@ -114,5 +140,11 @@ test('ldd and dpkg output are read into files and owning packages', () => {
   const owners = parseDpkgSearch(
     'libqt6core6:amd64: /usr/lib/x86_64-linux-gnu/libQt6Core.so.6\ndiversion by x from: /a\nlibc6:amd64, libc6-dev:amd64: /usr/lib/b\n',
   );
-  assert.deepEqual([...owners], [['/usr/lib/x86_64-linux-gnu/libQt6Core.so.6', ['libqt6core6']], ['/usr/lib/b', ['libc6', 'libc6-dev']]]);
+  assert.deepEqual(
+    [...owners],
+    [
+      ['/usr/lib/x86_64-linux-gnu/libQt6Core.so.6', ['libqt6core6']],
+      ['/usr/lib/b', ['libc6', 'libc6-dev']],
+    ],
+  );
 });
