@@ -1,8 +1,9 @@
 import { defineConfig } from 'vitest/config';
 import vue from '@vitejs/plugin-vue';
+import { bundledLicenses } from '../tools/licenses/vite_plugin.mjs';
 
 export default defineConfig({
-  plugins: [vue()],
+  plugins: [vue(), bundledLicenses()],
   // The shell serves the page at app://main/index.html, so assets resolve from the host root.
   base: '/',
   build: {
