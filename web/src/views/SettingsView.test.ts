@@ -1,12 +1,59 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { flushPromises, mount } from '@vue/test-utils';
+import { flushPromises, mount, type DOMWrapper, type VueWrapper } from '@vue/test-utils';
 import { createPinia, setActivePinia } from 'pinia';
 import SettingsView from './SettingsView.vue';
-import { createFakeBridge, setBridge, sharingCommands } from '../ipc/fake';
+import { createFakeBridge, setBridge, settingsCommands, sharingCommands, type FakeHandler } from '../ipc/fake';
+import type { ShortcutStatus } from '../ipc/commands';
+import { useAppearanceStore } from '../stores/appearance';
+import { useSessionStore } from '../stores/session';
+import { useSettingsStore } from '../stores/settings';
 import { useShareStore } from '../stores/share';
+import { useUpdatesStore } from '../stores/updates';
+
+let mounted: VueWrapper[] = [];
 
 beforeEach(() => setActivePinia(createPinia()));
-afterEach(() => setBridge(null));
+afterEach(() => {
+  for (const page of mounted) page.unmount();
+  mounted = [];
+  setBridge(null);
+});
+
+function backend(handlers: Record<string, FakeHandler> = {}, version = '1.2.3') {
+  const bridge = createFakeBridge({ ...sharingCommands(), ...settingsCommands(), ...handlers }, version);
+  setBridge(bridge);
+  return bridge;
+}
+
+async function open() {
+  const page = mount(SettingsView, { attachTo: document.body });
+  mounted.push(page);
+  await flushPromises();
+  return page;
+}
+
+/** A control's name as assistive technology gives it: its label, the element labelling it, or its text. */
+function nameOf(control: DOMWrapper<Element>): string {
+  const labelledby = control.attributes('aria-labelledby');
+  if (labelledby) return document.getElementById(labelledby)?.textContent?.trim() ?? '';
+  return control.attributes('aria-label') ?? control.text();
+}
+
+function button(page: VueWrapper, name: string) {
+  const found = page.findAll('button').find((b) => nameOf(b) === name);
+  if (!found) throw new Error(`no button ${name}`);
+  return found;
+}
+
+/** Records a shortcut with the page's recorder, as the user presses it. */
+async function recordShortcut(page: VueWrapper, code: string): Promise<void> {
+  await button(page, 'Change shortcut').trigger('click');
+  document.dispatchEvent(new KeyboardEvent('keydown', { code, key: code, ctrlKey: true, altKey: true }));
+  await flushPromises();
+}
+
+const shortcutLine = (page: VueWrapper) => page.get('.settings-section .line.error').text();
+const registered = (accelerator: string): ShortcutStatus => ({ kind: 'registered', accelerator });
 
 describe('SettingsView', () => {
   it('asks for the sharing status on arrival with a quiet message line, and saves the name on leaving', async () => {
@@ -26,10 +73,171 @@ describe('SettingsView', () => {
     share.nameDraft = 'Bea';
     page.unmount();
     await flushPromises();
-    expect(bridge.calls.map((call) => [call.name, call.args])).toEqual([
+    expect(bridge.calls.filter((call) => call.kind !== 'shell').map((call) => [call.name, call.args])).toEqual([
       ['discord_status', {}],
       ['save_discord_name', { name: 'Bea' }],
     ]);
     expect(share.name).toBe('Bea');
+  });
+
+  it('shows its sections in order, with their labels, and the version in the footer', async () => {
+    backend();
+    const page = await open();
+    expect(page.findAll('h2').map((h) => h.text())).toEqual([
+      'Global shortcut',
+      'Favorites',
+      'Allow links and commands to roll',
+      'Share rolls to Discord',
+    ]);
+    expect(page.findAll('button').map(nameOf)).toEqual([
+      'Change shortcut',
+      'Manage favorites',
+      'Allow links and commands to roll',
+      'Save the webhook link',
+      'Download page, opens in your browser',
+      'Help & Guides, opens in your browser',
+      'Quit Quillmar',
+      'Third-party licenses',
+    ]);
+    expect(page.get('.settings-footer').text()).toBe('Quillmar 1.2.3 · Third-party licenses');
+  });
+
+  it('shows "Quillmar" alone when the version is not known', async () => {
+    backend({ 'plugin:app|version': () => Promise.reject(new Error('no version')) });
+    const page = await open();
+    expect(page.get('.settings-footer').text()).toBe('Quillmar · Third-party licenses');
+  });
+
+  it('clears the update announcement on arrival and drops colour previews on leaving', async () => {
+    backend();
+    const updates = useUpdatesStore();
+    updates.announcement = 'Up to date';
+    const appearance = useAppearanceStore();
+    const page = await open();
+    expect(updates.announcement).toBe('');
+    appearance.dicePreview = '#123456';
+    page.unmount();
+    mounted = [];
+    expect(appearance.dicePreview).toBeNull();
+  });
+
+  it('tells of a fallback at start; a shortcut in use keeps the old one; a free one clears the line', async () => {
+    let answer: (accelerator: string) => ShortcutStatus = (accelerator) => ({ kind: 'conflict', accelerator });
+    const bridge = backend({ set_shortcut: ({ args }) => answer(String(args['accelerator'])) });
+    const settings = useSettingsStore();
+    settings.hydrate('Control+F9', registered('Alt+Shift+D'));
+    const page = await open();
+    expect(page.get('kbd').text()).toBe('Alt+Shift+D');
+    expect(shortcutLine(page)).toBe('Control+F9 could not be registered. Alt+Shift+D is active for now.');
+
+    await recordShortcut(page, 'KeyP');
+    expect(shortcutLine(page)).toBe('Control+Alt+P is in use by another app. Your previous shortcut still works.');
+    expect(page.get('kbd').text()).toBe('Alt+Shift+D');
+
+    answer = registered;
+    await recordShortcut(page, 'KeyJ');
+    expect(shortcutLine(page)).toBe('');
+    expect(page.get('kbd').text()).toBe('Control+Alt+J');
+    expect(bridge.calls.filter((c) => c.name.includes('shortcut')).map((c) => [c.name, c.args])).toEqual([
+      ['set_shortcut', { accelerator: 'Control+Alt+P' }],
+      ['set_shortcut', { accelerator: 'Control+Alt+J' }],
+      ['save_shortcut', { shortcut: 'Control+Alt+J' }],
+    ]);
+  });
+
+  it.each<[string, ShortcutStatus | null, FakeHandler, string]>([
+    [
+      'with no shortcut working, a refused one',
+      { kind: 'conflict', accelerator: 'Alt+Shift+D' },
+      ({ args }) => ({ kind: 'invalid', accelerator: args['accelerator'] }),
+      "That shortcut can't be used.",
+    ],
+    [
+      'a failing check',
+      registered('Alt+Shift+D'),
+      () => Promise.reject(new Error('no backend')),
+      "That shortcut can't be used. Your previous shortcut still works.",
+    ],
+  ])('%s shows its outcome', async (_, status, setShortcut, line) => {
+    backend({ set_shortcut: setShortcut });
+    useSettingsStore().hydrate('Alt+Shift+D', status);
+    const page = await open();
+    await recordShortcut(page, 'KeyK');
+    expect(shortcutLine(page)).toBe(line);
+    expect(page.get('kbd').text()).toBe('Alt+Shift+D');
+  });
+
+  it('keeps the recorder busy while the shortcut is checked', async () => {
+    let reply: (status: ShortcutStatus) => void = () => undefined;
+    backend({ set_shortcut: () => new Promise((resolve) => (reply = resolve)) });
+    const page = await open();
+    await recordShortcut(page, 'KeyJ');
+    expect(button(page, 'Change shortcut').attributes('disabled')).toBeDefined();
+    reply(registered('Control+Alt+J'));
+    await flushPromises();
+    expect(button(page, 'Change shortcut').attributes('disabled')).toBeUndefined();
+  });
+
+  it('puts a failed download page on the shortcut line until the next press or recording', async () => {
+    let fail = true;
+    const bridge = backend({
+      'plugin:opener|open_url': () => (fail ? Promise.reject(new Error('refused')) : null),
+    });
+    const page = await open();
+    await button(page, 'Download page, opens in your browser').trigger('click');
+    await flushPromises();
+    expect(shortcutLine(page)).toBe('Could not open the download page.');
+    await button(page, 'Change shortcut').trigger('click');
+    expect(shortcutLine(page)).toBe('');
+    await button(page, 'Cancel shortcut change').trigger('click');
+
+    await button(page, 'Download page, opens in your browser').trigger('click');
+    await flushPromises();
+    fail = false;
+    await button(page, 'Download page, opens in your browser').trigger('click');
+    await flushPromises();
+    expect(shortcutLine(page)).toBe('');
+    const opened = bridge.calls.filter((c) => c.name === 'plugin:opener|open_url').map((c) => c.args['url']);
+    expect(opened).toEqual(['https://quillmar.app/', 'https://quillmar.app/', 'https://quillmar.app/']);
+  });
+
+  it('changes the links note at once, even when saving fails', async () => {
+    backend({ save_allow_links: () => Promise.reject(new Error('disk full')) });
+    const page = await open();
+    const toggle = page.get('[role="switch"]');
+    const note = page.get(`#${toggle.attributes('aria-describedby')}`);
+    expect(note.text()).toBe('Links and commands can roll dice.');
+    await toggle.trigger('click');
+    expect(note.text()).toBe('Links and commands only open Quillmar.');
+    expect(toggle.attributes('aria-checked')).toBe('false');
+    await flushPromises();
+    expect(useSettingsStore().saveFailed).toBe(true);
+  });
+
+  it('quits through the backend, and a failure does nothing', async () => {
+    const bridge = backend({ quit_app: () => Promise.reject(new Error('cannot')) });
+    const page = await open();
+    await button(page, 'Quit Quillmar').trigger('click');
+    await flushPromises();
+    expect(bridge.calls.map((c) => c.name)).toContain('quit_app');
+    expect(page.find('.settings-page').exists()).toBe(true);
+  });
+
+  it('opens the favourites and the licences, and gives the focus back to the licences button', async () => {
+    backend();
+    const session = useSessionStore();
+    session.go('settings');
+    let page = await open();
+    await button(page, 'Manage favorites').trigger('click');
+    expect(session.view).toBe('favorites');
+    session.back();
+    await button(page, 'Third-party licenses').trigger('click');
+    expect(session.view).toBe('licenses');
+    page.unmount();
+    mounted = [];
+
+    session.back();
+    page = await open();
+    expect(document.activeElement).toBe(button(page, 'Third-party licenses').element);
   });
 });
