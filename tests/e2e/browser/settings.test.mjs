@@ -136,3 +136,46 @@ test("pictures of the whole settings page at 414 pixels, scrolled through", asyn
   assert.deepEqual(fake.problems, []);
   await page.close();
 });
+
+/** The knob's resting offset and its transition, as Chromium computes them. */
+function knob(page) {
+  return page
+    .locator('[role="switch"] .knob')
+    .first()
+    .evaluate((element) => {
+      const style = getComputedStyle(element);
+      return { transform: style.transform, duration: style.transitionDuration };
+    });
+}
+
+test("a switch moves its knob 12 pixels in 0.12 s, and without motion when reduced motion is asked for", async () => {
+  for (const [reducedMotion, duration] of [
+    ["no-preference", "0.12s"],
+    ["reduce", "0s"],
+  ]) {
+    const { page, fake } = await harness.open(backend(SETTINGS_BACKEND));
+    await page.emulateMedia({ reducedMotion });
+    await openSettings(page);
+    const toggle = page.getByRole("switch", {
+      name: "Allow links and commands to roll",
+    });
+    assert.deepEqual(await knob(page), {
+      transform: "matrix(1, 0, 0, 1, 12, 0)",
+      duration,
+    });
+    await toggle.click();
+    await page.getByText("Links and commands only open Quillmar.").waitFor();
+    assert.equal(await toggle.getAttribute("aria-checked"), "false");
+    await page
+      .locator('[role="switch"] .knob')
+      .first()
+      .evaluate((element) =>
+        Promise.all(
+          element.getAnimations().map((animation) => animation.finished),
+        ),
+      );
+    assert.deepEqual(await knob(page), { transform: "none", duration });
+    assert.deepEqual(fake.problems, []);
+    await page.close();
+  }
+});
