@@ -309,3 +309,20 @@ export function readUpdateCheck(reply: unknown): UpdateCheck {
 export async function checkForUpdate(): Promise<UpdateCheck> {
   return readUpdateCheck(await invoke<unknown>('check_for_update'));
 }
+
+export type InstallOutcome = 'installed' | 'failed';
+
+/** Any answer but "installed" is a failed install. */
+export function readInstallOutcome(reply: unknown): InstallOutcome {
+  return reply === 'installed' ? 'installed' : 'failed';
+}
+
+/** Installs the version the last check offered; the running program is unchanged until a restart. */
+export async function installUpdate(): Promise<InstallOutcome> {
+  return readInstallOutcome(await invoke<unknown>('install_update'));
+}
+
+/** Ends the program and starts the installed version; rejects with "no_update_installed" before an install. */
+export async function restartForUpdate(): Promise<void> {
+  await invoke('restart_for_update');
+}

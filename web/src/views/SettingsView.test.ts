@@ -102,6 +102,23 @@ describe('SettingsView', () => {
     expect(page.get('.settings-footer').text()).toBe('Quillmar 1.2.3 · Third-party licenses');
   });
 
+  it('shows the update panel only while updates are supported, after the favourites', async () => {
+    backend();
+    const updates = useUpdatesStore();
+    updates.supported = true;
+    const page = await open();
+    expect(page.findAll('h2').map((h) => h.text())).toEqual([
+      'Global shortcut',
+      'Favorites',
+      'Updates',
+      'Allow links and commands to roll',
+      'Share rolls to Discord',
+    ]);
+    updates.supported = false;
+    await flushPromises();
+    expect(page.find('.updates-panel').exists()).toBe(false);
+  });
+
   it('shows "Quillmar" alone when the version is not known', async () => {
     backend({ 'plugin:app|version': () => Promise.reject(new Error('no version')) });
     const page = await open();
