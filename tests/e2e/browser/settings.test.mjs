@@ -2,7 +2,7 @@
 // bottom, and pictures of the whole page at the popover's compact width.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { backend, launchBrowser, SHARING } from "./support.mjs";
+import { backend, launchBrowser, SHARING, UPDATES } from "./support.mjs";
 
 const SHOT = (part) => `/tmp/quillmar-web-settings-${part}.png`;
 
@@ -16,8 +16,16 @@ after(async () => {
   await harness?.close();
 });
 
+// Updates are supported, so that every section of the page is there.
 const SETTINGS_BACKEND = {
   ...SHARING,
+  ...UPDATES,
+  app_info: {
+    version: "1.0.1",
+    distribution: "direct",
+    updater: "production",
+    updatesSupported: true,
+  },
   set_shortcut: "register",
   save_shortcut: null,
   save_allow_links: null,
@@ -70,6 +78,7 @@ const TAB_ORDER = [
   "Close Quillmar",
   "Change shortcut",
   "Manage favorites",
+  "Check for updates",
   "Allow links and commands to roll",
   "Webhook link",
   "Save the webhook link",
