@@ -138,6 +138,74 @@ export async function setShortcut(accelerator: string): Promise<ShortcutStatus> 
   return reply;
 }
 
+// --- Diagnostics -------------------------------------------------------------------------------
+
+/** A rectangle in physical pixels. */
+export interface ScreenRect {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+}
+
+/** The diagnostics report as the page reads it: a member of another shape reads as not known. */
+export interface Diagnostics {
+  platform: string;
+  appVersion: string;
+  tray: ScreenRect | null;
+  monitor: ScreenRect | null;
+  workArea: ScreenRect | null;
+  scale: number | null;
+  requested: readonly [number, number] | null;
+  placement: ScreenRect | null;
+  monitorCount: number;
+  shortcut: ShortcutStatus | null;
+  lastLink: { reason: string; length: number } | null;
+}
+
+function readRect(value: unknown): ScreenRect | null {
+  if (!isRecord(value)) return null;
+  const { x, y, width, height } = value;
+  if (typeof x !== 'number' || typeof y !== 'number' || typeof width !== 'number' || typeof height !== 'number') {
+    return null;
+  }
+  return { x, y, width, height };
+}
+
+export function readDiagnostics(reply: Record<string, unknown>): Diagnostics {
+  const { platform, appVersion, scale, requested, monitors, lastLink } = reply;
+  const [width, height] = Array.isArray(requested) ? (requested as unknown[]) : [];
+  return {
+    platform: typeof platform === 'string' ? platform : '',
+    appVersion: typeof appVersion === 'string' ? appVersion : '',
+    tray: readRect(reply['tray']),
+    monitor: readRect(reply['monitor']),
+    workArea: readRect(reply['workArea']),
+    scale: typeof scale === 'number' ? scale : null,
+    requested: typeof width === 'number' && typeof height === 'number' ? [width, height] : null,
+    placement: readRect(reply['placement']),
+    monitorCount: Array.isArray(monitors) ? monitors.length : 0,
+    shortcut: readShortcutStatus(reply['shortcut']),
+    lastLink:
+      isRecord(lastLink) && typeof lastLink['reason'] === 'string' && typeof lastLink['length'] === 'number'
+        ? { reason: lastLink['reason'], length: lastLink['length'] }
+        : null,
+  };
+}
+
+/** The report as the backend wrote it (what a support request gets) and as the page reads it. */
+export interface DiagnosticsReply {
+  reply: Record<string, unknown>;
+  report: Diagnostics;
+}
+
+/** Rejects with the backend's text, or when the reply is not a report at all. */
+export async function getDiagnostics(): Promise<DiagnosticsReply> {
+  const reply = await invoke<unknown>('get_diagnostics');
+  if (!isRecord(reply)) throw new Error('get_diagnostics replied no report');
+  return { reply, report: readDiagnostics(reply) };
+}
+
 // --- Settings and media files ------------------------------------------------------------------
 
 export async function saveThreeD(enabled: boolean): Promise<void> {
