@@ -1,7 +1,7 @@
 // One typed function per backend command, with the reader of its reply: the rest of the
 // interface never spells a command name. Grouped by the backend area that answers them.
 import type { RollMode } from '../roll';
-import { invoke, invokeBytes } from './index';
+import { invoke, invokeBytes, invokeRaw } from './index';
 import { isRecord } from './shapes';
 
 // --- General: the program, its saved state and its mode ----------------------------------------
@@ -229,6 +229,34 @@ export async function quitApp(): Promise<void> {
 /** The stored tray picture's bytes; empty when there is none. */
 export async function loadTrayImage(): Promise<ArrayBuffer> {
   return invokeBytes('load_tray_image');
+}
+
+// --- Sounds: the switches and the two custom sound files --------------------------------------
+
+export async function saveSounds(switches: {
+  dice: boolean;
+  naturalTwenty: boolean;
+  naturalOne: boolean;
+}): Promise<void> {
+  const { dice, naturalTwenty, naturalOne } = switches;
+  await invoke('save_sounds', { dice, naturalTwenty, naturalOne });
+}
+
+/** The backend's names of the two custom sound files. */
+export type SoundFileSlot = 'natural-20' | 'natural-1';
+
+/** Stores the file's bytes unchanged. */
+export async function saveSound(slot: SoundFileSlot, bytes: ArrayBuffer | Uint8Array): Promise<void> {
+  await invokeRaw('save_sound', bytes, { slot });
+}
+
+/** The stored sound's bytes; empty when there is none. */
+export async function loadSound(slot: SoundFileSlot): Promise<ArrayBuffer> {
+  return invokeBytes('load_sound', { slot });
+}
+
+export async function removeSound(slot: SoundFileSlot): Promise<void> {
+  await invoke('remove_sound', { slot });
 }
 
 // --- Favourites and the builder ----------------------------------------------------------------
