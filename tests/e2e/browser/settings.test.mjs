@@ -2,7 +2,13 @@
 // bottom, and pictures of the whole page at the popover's compact width.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { backend, launchBrowser, SHARING, UPDATES } from "./support.mjs";
+import {
+  backend,
+  launchBrowser,
+  loadedState,
+  SHARING,
+  UPDATES,
+} from "./support.mjs";
 
 const SHOT = (part) => `/tmp/quillmar-web-settings-${part}.png`;
 
@@ -77,7 +83,20 @@ const TAB_ORDER = [
   "Back",
   "Close Quillmar",
   "Change shortcut",
+  "Dice sounds",
+  "Play the sound for a natural 20",
+  "Choose sound for a natural 20",
+  "Sound for a natural 20",
+  "Play the sound for a natural 1",
+  "Choose sound for a natural 1",
+  "Sound for a natural 1",
   "Manage favorites",
+  // Each colour chooser is one stop, the current swatch, then its custom colour button.
+  "Copper",
+  "Custom dice color…",
+  "Dark felt",
+  "Custom tray color…",
+  "Choose image",
   "Check for updates",
   "Allow links and commands to roll",
   "Webhook link",
@@ -122,7 +141,20 @@ test("the licences button takes the focus again when coming back from the licenc
 
 test("pictures of the whole settings page at 414 pixels, scrolled through", async () => {
   const { page, fake } = await harness.open(
-    backend({ ...SETTINGS_BACKEND, shortcut_status: "register" }),
+    backend({
+      ...SETTINGS_BACKEND,
+      // A custom sound for a natural 1, so that its row shows "Use default".
+      load_state: loadedState({
+        sounds: {
+          dice: true,
+          naturalTwenty: true,
+          naturalOne: false,
+          customNaturalTwenty: false,
+          customNaturalOne: true,
+        },
+      }),
+      load_sound: [],
+    }),
     {
       width: 414,
       height: 800,
@@ -146,12 +178,15 @@ test("pictures of the whole settings page at 414 pixels, scrolled through", asyn
   await page.close();
 });
 
-/** The knob's resting offset and its transition, as Chromium computes them. */
+/** The links switch's knob: its resting offset and its transition, as Chromium computes them. */
 function knob(page) {
   return page
-    .locator('[role="switch"] .knob')
-    .first()
-    .evaluate((element) => {
+    .getByRole("switch", { name: "Allow links and commands to roll" })
+    .locator(".knob")
+    .evaluate(async (element) => {
+      await Promise.all(
+        element.getAnimations().map((animation) => animation.finished),
+      );
       const style = getComputedStyle(element);
       return { transform: style.transform, duration: style.transitionDuration };
     });
@@ -175,14 +210,6 @@ test("a switch moves its knob 12 pixels in 0.12 s, and without motion when reduc
     await toggle.click();
     await page.getByText("Links and commands only open Quillmar.").waitFor();
     assert.equal(await toggle.getAttribute("aria-checked"), "false");
-    await page
-      .locator('[role="switch"] .knob')
-      .first()
-      .evaluate((element) =>
-        Promise.all(
-          element.getAnimations().map((animation) => animation.finished),
-        ),
-      );
     assert.deepEqual(await knob(page), { transform: "none", duration });
     assert.deepEqual(fake.problems, []);
     await page.close();

@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises, mount, type DOMWrapper, type VueWrapper } from '@vue/test-utils';
 import { createPinia, setActivePinia } from 'pinia';
 import SettingsView from './SettingsView.vue';
@@ -8,6 +8,7 @@ import { useAppearanceStore } from '../stores/appearance';
 import { useSessionStore } from '../stores/session';
 import { useSettingsStore } from '../stores/settings';
 import { useShareStore } from '../stores/share';
+import { useSoundsStore } from '../stores/sounds';
 import { useUpdatesStore } from '../stores/updates';
 
 let mounted: VueWrapper[] = [];
@@ -85,12 +86,23 @@ describe('SettingsView', () => {
     const page = await open();
     expect(page.findAll('h2').map((h) => h.text())).toEqual([
       'Global shortcut',
+      'Dice sounds',
       'Favorites',
+      'Appearance',
       'Allow links and commands to roll',
       'Share rolls to Discord',
     ]);
-    expect(page.findAll('button').map(nameOf)).toEqual([
+    // The appearance section's own controls are its own tests' matter.
+    const own = page.findAll('button').filter((b) => !b.element.closest('.appearance-section'));
+    expect(own.map(nameOf)).toEqual([
       'Change shortcut',
+      'Dice sounds',
+      'Play the sound for a natural 20',
+      'Choose sound for a natural 20',
+      'Sound for a natural 20',
+      'Play the sound for a natural 1',
+      'Choose sound for a natural 1',
+      'Sound for a natural 1',
       'Manage favorites',
       'Allow links and commands to roll',
       'Save the webhook link',
@@ -109,7 +121,9 @@ describe('SettingsView', () => {
     const page = await open();
     expect(page.findAll('h2').map((h) => h.text())).toEqual([
       'Global shortcut',
+      'Dice sounds',
       'Favorites',
+      'Appearance',
       'Updates',
       'Allow links and commands to roll',
       'Share rolls to Discord',
@@ -221,7 +235,7 @@ describe('SettingsView', () => {
   it('changes the links note at once, even when saving fails', async () => {
     backend({ save_allow_links: () => Promise.reject(new Error('disk full')) });
     const page = await open();
-    const toggle = page.get('[role="switch"]');
+    const toggle = button(page, 'Allow links and commands to roll');
     const note = page.get(`#${toggle.attributes('aria-describedby')}`);
     expect(note.text()).toBe('Links and commands can roll dice.');
     await toggle.trigger('click');
@@ -256,5 +270,114 @@ describe('SettingsView', () => {
     session.back();
     page = await open();
     expect(document.activeElement).toBe(button(page, 'Third-party licenses').element);
+  });
+
+  it('disables the natural switches while dice sounds are off, and Play still plays', async () => {
+    backend({ save_sounds: () => null });
+    const sounds = useSoundsStore();
+    const play = vi.spyOn(sounds, 'play').mockResolvedValue();
+    const page = await open();
+    const natural = () => page.findAll('.sound-row [role="switch"]').map((s) => s.attributes('disabled') !== undefined);
+    expect(natural()).toEqual([false, false]);
+    await button(page, 'Dice sounds').trigger('click');
+    await flushPromises();
+    expect(sounds.switches.dice).toBe(false);
+    expect(natural()).toEqual([true, true]);
+    await button(page, 'Sound for a natural 1').trigger('click');
+    expect(sounds.switches.naturalOne).toBe(true);
+    await button(page, 'Play the sound for a natural 1').trigger('click');
+    expect(play).toHaveBeenCalledWith('one');
+  });
+
+  it('offers the default sound back only while a custom one is chosen', async () => {
+    backend({ remove_sound: () => null });
+    const sounds = useSoundsStore();
+    sounds.custom.twenty = true;
+    const page = await open();
+    expect(
+      page
+        .findAll('button')
+        .filter((b) => b.text() === 'Use default')
+        .map(nameOf),
+    ).toEqual(['Use default sound for a natural 20']);
+    await button(page, 'Use default sound for a natural 20').trigger('click');
+    await flushPromises();
+    expect(sounds.custom.twenty).toBe(false);
+    expect(page.findAll('button').some((b) => b.text() === 'Use default')).toBe(false);
+  });
+
+  it('chooses a sound for the row pressed in a file picker period, and the same file twice', async () => {
+    const bridge = backend({ set_picker_open: () => null });
+    const sounds = useSoundsStore();
+    const choose = vi.spyOn(sounds, 'chooseSound').mockResolvedValue(true);
+    const session = useSessionStore();
+    const page = await open();
+    const input = page.get<HTMLInputElement>('input[type="file"]');
+    expect(input.attributes()).toMatchObject({ accept: 'audio/*', tabindex: '-1' });
+    const opened = vi.spyOn(input.element, 'click').mockImplementation(() => undefined);
+    // The chooser is emptied before the check runs, so that the next choice is a change even for the same file.
+    const steps: string[] = [];
+    vi.spyOn(input.element, 'value', 'set').mockImplementation((value) => steps.push(`value=${value}`));
+    choose.mockImplementation(async (slot) => {
+      steps.push(`choose ${slot}`);
+      return true;
+    });
+    const file = new File([new Uint8Array([1, 2, 3])], 'ding.wav', { type: 'audio/wav' });
+
+    for (const round of [1, 2]) {
+      await button(page, 'Choose sound for a natural 1').trigger('click');
+      await flushPromises();
+      expect(opened).toHaveBeenCalledTimes(round);
+      Object.defineProperty(input.element, 'files', { value: [file], configurable: true });
+      await input.trigger('change');
+      await flushPromises();
+    }
+    expect(steps).toEqual(['value=', 'choose one', 'value=', 'choose one']);
+    expect(choose.mock.calls).toEqual([
+      ['one', file],
+      ['one', file],
+    ]);
+    expect(session.spoken).toEqual({ text: 'Sound chosen.', count: 2 });
+    expect(bridge.calls.filter((c) => c.name === 'set_picker_open').map((c) => c.args)).toEqual([
+      { open: true, kind: 'file' },
+      { open: false },
+      { open: true, kind: 'file' },
+      { open: false },
+    ]);
+  });
+
+  it('announces nothing when the chosen sound is refused, and shows the message under the rows', async () => {
+    backend({ set_picker_open: () => null });
+    const sounds = useSoundsStore();
+    vi.spyOn(sounds, 'chooseSound').mockImplementation(async () => {
+      sounds.message = 'That sound file is larger than 2 MB.';
+      return false;
+    });
+    const session = useSessionStore();
+    const page = await open();
+    const input = page.get<HTMLInputElement>('input[type="file"]');
+    vi.spyOn(input.element, 'click').mockImplementation(() => undefined);
+    await button(page, 'Choose sound for a natural 20').trigger('click');
+    await flushPromises();
+    Object.defineProperty(input.element, 'files', { value: [new File(['x'], 'big.mp3')], configurable: true });
+    await input.trigger('change');
+    await flushPromises();
+    expect(session.spoken.count).toBe(0);
+    expect(page.get('.sounds-message').text()).toBe('That sound file is larger than 2 MB.');
+    expect(page.get('.sounds-message').classes()).toContain('error');
+  });
+
+  it('ends a file picker period left open when the page goes away', async () => {
+    const bridge = backend({ set_picker_open: () => null });
+    const page = await open();
+    vi.spyOn(page.get<HTMLInputElement>('input[type="file"]').element, 'click').mockImplementation(() => undefined);
+    await button(page, 'Choose sound for a natural 20').trigger('click');
+    page.unmount();
+    mounted = [];
+    await flushPromises();
+    expect(bridge.calls.filter((c) => c.name === 'set_picker_open').map((c) => c.args)).toEqual([
+      { open: true, kind: 'file' },
+      { open: false },
+    ]);
   });
 });
