@@ -215,3 +215,31 @@ test("a switch moves its knob 12 pixels in 0.12 s, and without motion when reduc
     await page.close();
   }
 });
+
+test("a picture of the page's top with a fallback shortcut and the dice sounds off", async () => {
+  const { page, fake } = await harness.open(
+    backend({
+      ...SETTINGS_BACKEND,
+      load_state: loadedState({
+        shortcut: "Control+F9",
+        sounds: { dice: false, naturalTwenty: true, naturalOne: true },
+      }),
+    }),
+    { width: 414, height: 800 },
+  );
+  await openSettings(page);
+  await page
+    .getByText(
+      "Control+F9 could not be registered. Alt+Shift+D is active for now.",
+    )
+    .waitFor();
+  const natural = page.locator(".sound-row [role=switch]");
+  assert.deepEqual(
+    await natural.evaluateAll((switches) => switches.map((s) => s.disabled)),
+    [true, true],
+  );
+  await followSizeRequest(page, fake);
+  await page.screenshot({ path: SHOT("fallback"), omitBackground: true });
+  assert.deepEqual(fake.problems, []);
+  await page.close();
+});
