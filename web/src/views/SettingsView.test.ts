@@ -313,7 +313,7 @@ describe('SettingsView', () => {
     const session = useSessionStore();
     const page = await open();
     const input = page.get<HTMLInputElement>('input[type="file"]');
-    expect(input.attributes()).toMatchObject({ accept: 'audio/*', tabindex: '-1' });
+    expect(input.attributes()).toMatchObject({ accept: 'audio/*', tabindex: '-1', 'aria-hidden': 'true' });
     const opened = vi.spyOn(input.element, 'click').mockImplementation(() => undefined);
     // The chooser is emptied before the check runs, so that the next choice is a change even for the same file.
     const steps: string[] = [];
