@@ -93,6 +93,8 @@ void QtDesktop::set_setup_hook(SetupHook hook) { setup_hook_ = std::move(hook); 
 
 Status QtDesktop::build(AppContext context) {
   context_ = std::move(context);
+  updater_ = std::make_unique<update::LinuxUpdateInstaller>(
+      http_, context_.version, update::installed_layout_of(program_path_));
   if (second_instance_) {
     // A later launch is heard on the main thread and handed to a worker, as the handler expects.
     auto claimed = SingleInstance::claim(
@@ -223,6 +225,11 @@ void QtDesktop::exit_now(int code, AfterExit after) {
   std::fflush(stderr);
   // Without static destructors: the web engine is still up and other threads still run.
   std::_Exit(code);
+}
+
+UpdateInstaller& QtDesktop::update_installer() {
+  if (updater_) return *updater_;
+  return unbuilt_updater_;
 }
 
 Result<Window*> QtDesktop::window(std::string_view label) {

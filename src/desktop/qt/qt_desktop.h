@@ -25,6 +25,7 @@
 #include "desktop/system_clock.h"
 #include "desktop/thread_pool_runtime.h"
 #include "net/curl_http_client.h"
+#include "update/linux_update_installer.h"
 
 class QApplication;
 class QWebEngineProfile;
@@ -87,7 +88,7 @@ class QtDesktop final : public Shell, public App {
   Clock& clock() override { return clock_; }
   Keychain& keychain() override { return keychain_; }
   HttpClient& http() override { return http_; }
-  UpdateInstaller& update_installer() override { return updater_; }
+  UpdateInstaller& update_installer() override;
 
  private:
   void start();
@@ -120,7 +121,9 @@ class QtDesktop final : public Shell, public App {
   SecretServiceKeychain keychain_;
   // The test variables are read here, once.
   net::CurlHttpClient http_{net::test_routing_from_environment()};
-  UnavailableUpdateInstaller updater_;
+  // Made once the running version is known; the unavailable one answers before that.
+  std::unique_ptr<update::LinuxUpdateInstaller> updater_;
+  UnavailableUpdateInstaller unbuilt_updater_;
 
   std::unique_ptr<SingleInstance> single_instance_;
   QWebEngineProfile* profile_ = nullptr;    // main thread; deleted after the window
