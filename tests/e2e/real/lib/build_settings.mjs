@@ -16,6 +16,7 @@ const release = readFileSync(join(dirname(PROGRAM), 'generated/release_settings.
 export const WEB_SITE = setting(header, 'web_site');
 export const PARTNER_SITE = setting(header, 'partner_site');
 export const VERSION = setting(release, 'version');
+export const UPDATE_ENDPOINT = setting(release, 'update_endpoint');
 export const IDENTIFIER = setting(header, 'identifier');
 
 /** The two hosts a webhook link may name. */
