@@ -23,6 +23,7 @@ void ensure_sodium() {
 // Strict Base64 (the standard alphabet, with padding) of exactly `size` bytes.
 std::optional<std::vector<std::uint8_t>> decode_base64(std::string_view text, std::size_t size) {
   ensure_sodium();
+  if (text.empty()) return std::nullopt;
   std::vector<std::uint8_t> bytes(text.size());  // at least what any valid text decodes to
   std::size_t length = 0;
   const char* end = nullptr;
@@ -72,6 +73,7 @@ Result<MinisignPublicKey> parse_minisign_public_key(std::string_view file_text) 
 
 Result<MinisignPublicKey> parse_minisign_public_key_base64(std::string_view base64_text) {
   ensure_sodium();
+  if (base64_text.empty()) return error("not a minisign public key");
   std::vector<char> file(base64_text.size());
   std::size_t length = 0;
   const char* end = nullptr;
