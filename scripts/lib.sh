@@ -17,6 +17,8 @@ DEBIAN_PACKAGES=(
   libgtest-dev libgmock-dev libcpp-httplib-dev openssl minisign
   xvfb xauth libgl1-mesa-dri trayer xdotool x11-utils x11-xserver-utils xclip imagemagick
   xcompmgr dbus gnome-keyring libsecret-tools openssl chromium
+  # the built-in dice sounds are encoded with it (web/tools/make-sound-clips.mjs)
+  lame
 )
 
 as_root() {

@@ -24,7 +24,7 @@ export default defineConfig(
     },
   },
   {
-    files: ['*.config.{js,ts}'],
+    files: ['*.config.{js,ts}', 'tools/**/*.mjs'],
     languageOptions: { globals: globals.node },
   },
   prettier,

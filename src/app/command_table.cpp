@@ -7,6 +7,7 @@
 
 #include "app/command_args.h"
 #include "app/general_commands.h"
+#include "app/get_diagnostics.h"
 #include "app/load_state_command.h"
 #include "app/save_allow_links_command.h"
 #include "app/save_favorites_command.h"
@@ -45,6 +46,8 @@ constexpr std::array commands{
                    if (!report) return Reply::error(report.error());
                    return perf_report(r.app(), *report);
                  }},
+    CommandEntry{"get_diagnostics", false,
+                 [](const CommandRequest& r) { return get_diagnostics(r.app()); }},
     CommandEntry{"load_state", false, [](const CommandRequest& r) { return load_state(r.app()); }},
     CommandEntry{"save_shortcut", false,
                  [](const CommandRequest& r) {

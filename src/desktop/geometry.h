@@ -1,6 +1,7 @@
 // Rectangles and monitors as the desktop reports them.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace quillmar::desktop {
@@ -15,9 +16,9 @@ struct ScreenRect {
 };
 
 struct Monitor {
-  std::string name;
-  ScreenRect bounds;     // physical pixels
-  ScreenRect work_area;  // physical pixels, without panels and docks
+  std::optional<std::string> name;  // none where the platform gives no name
+  ScreenRect bounds;                // physical pixels
+  ScreenRect work_area;             // physical pixels, without panels and docks
   double scale_factor = 1.0;
   bool primary = false;
   bool operator==(const Monitor&) const = default;

@@ -6,6 +6,8 @@
 //   takes Links and the favourite-shortcut synchronisation.
 // - ShortcutState before FavoriteShortcuts.
 // - Links is held only while a link request is decided, never while its action runs.
+// - get_diagnostics takes PopoverState, then ShortcutState, then Links, each released before
+//   the next, and none across the monitor query or the writing of its reply.
 // - The chat state lock (ShareState::chat_mutex, share/share_state.h) is a leaf: never held
 //   together with PersistLock or any other lock, and never across a keychain call, a settings
 //   file access or a post. save_discord_name takes PersistLock and then, once it is released,

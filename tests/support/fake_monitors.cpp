@@ -1,11 +1,14 @@
 #include "fake_monitors.h"
 
+#include <utility>
+
 namespace quillmar::testing {
 
 FakeMonitors::FakeMonitors() {
   monitors_.push_back({"fake-0", {0, 0, 1920, 1080}, {0, 32, 1920, 1048}, 1.0, true});
 }
 Result<std::vector<desktop::Monitor>> FakeMonitors::all() {
+  if (on_all_) on_all_();
   std::lock_guard lock(monitors_mutex_);
   if (failing_.count("all")) return error("the monitors cannot be listed");
   return monitors_;
@@ -45,6 +48,7 @@ void FakeMonitors::fail(const std::string& query) {
   std::lock_guard lock(monitors_mutex_);
   failing_.insert(query);
 }
+void FakeMonitors::on_all(std::function<void()> probe) { on_all_ = std::move(probe); }
 void FakeMonitors::clear_failures() {
   std::lock_guard lock(monitors_mutex_);
   failing_.clear();

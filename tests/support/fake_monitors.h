@@ -2,6 +2,7 @@
 // any query can be made to fail.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -24,12 +25,16 @@ class FakeMonitors final : public desktop::Monitors {
   // Makes one query ("all", "primary", "at_point") fail until cleared.
   void fail(const std::string& query);
   void clear_failures();
+  // Runs at every listing of all monitors, outside the fake's own lock: a test looks at the
+  // caller's locks from there.
+  void on_all(std::function<void()> probe);
 
  private:
   std::mutex monitors_mutex_;  // guards monitors_, cursor_ and failing_
   std::vector<desktop::Monitor> monitors_;
   desktop::PhysicalPoint cursor_;
   std::set<std::string> failing_;
+  std::function<void()> on_all_;  // set before the backend runs; read only by all()
 };
 
 }  // namespace quillmar::testing

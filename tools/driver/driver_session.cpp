@@ -38,7 +38,8 @@ Result<desktop::ScreenRect> rect_from(const nlohmann::json& j, const std::string
   return desktop::ScreenRect{v[0], v[1], v[2], v[3]};
 }
 
-// {"monitors":[{name, x, y, width, height, workArea, scale}...],"primary":index or null}.
+// {"monitors":[{name, x, y, width, height, workArea, scale}...],"primary":index or null}. A
+// null or absent name is a monitor the platform gives no name.
 Result<std::vector<desktop::Monitor>> monitors_from(const nlohmann::json& line) {
   const auto& list = line["monitors"];
   if (!list.is_array()) return error("monitors must be a list");
@@ -176,6 +177,24 @@ bool DriverSession::apply_setup(const nlohmann::json& line) {
   if (line.size() != 1) return false;
   const std::string key = line.begin().key();
   const nlohmann::json& value = line.begin().value();
+  // {"failMonitors":["all", "primary", "at_point"]}: those monitor queries fail from now on
+  // with the shell's error text; {"failMonitors":[]} makes every query work again.
+  if (key == "failMonitors") {
+    if (!is_text_list(value)) {
+      print(R"({"driverError":"failMonitors needs a list of queries: all, primary, at_point"})");
+      return true;
+    }
+    for (const auto& query : value) {
+      auto name = query.get<std::string>();
+      if (name != "all" && name != "primary" && name != "at_point") {
+        print(R"({"driverError":"failMonitors needs a list of queries: all, primary, at_point"})");
+        return true;
+      }
+    }
+    desktop_.fake_monitors().clear_failures();
+    for (const auto& query : value) desktop_.fake_monitors().fail(query.get<std::string>());
+    return true;
+  }
   if (key == "trayRect") {
     if (value.is_null()) {
       desktop_.fake_tray().set_rect(std::nullopt);

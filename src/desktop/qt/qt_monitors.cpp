@@ -1,5 +1,9 @@
 #include "desktop/qt/qt_monitors.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -24,7 +28,9 @@ std::vector<Monitor> current_monitors() {
   QScreen* primary_screen = QGuiApplication::primaryScreen();
   for (QScreen* screen : QGuiApplication::screens()) {
     double ratio = screen->devicePixelRatio();
-    monitors.push_back({screen->name().toStdString(), physical(screen->geometry(), ratio),
+    std::optional<std::string> name;
+    if (!screen->name().isEmpty()) name = screen->name().toStdString();
+    monitors.push_back({std::move(name), physical(screen->geometry(), ratio),
                         physical(screen->availableGeometry(), ratio), ratio,
                         screen == primary_screen});
   }

@@ -109,6 +109,14 @@ const SHARING_COMMANDS = [
 ];
 
 /**
+ * Replies that answer the update commands from the page's update script (the `updates` option of
+ * `open`; see UpdateScript in web/src/ipc/fake.ts), as the backend answers over its installer.
+ */
+export const UPDATES = Object.fromEntries(
+  ["update_check_due", "check_for_update", "install_update", "restart_for_update"].map((name) => [name, "updates"]),
+);
+
+/**
  * Replies that answer the sharing commands as the page's one fake sharing backend does: nothing
  * saved at first, one link form kept, names of more than 32 characters refused.
  */
@@ -154,11 +162,11 @@ export async function launchBrowser() {
     },
     /**
      * Opens the interface on a fake backend; fails the test on any page or console error. With
-     * `faces`, the dice fall as listed (then every die shows 1).
+     * `faces`, the dice fall as listed (then every die shows 1); `updates` is the update script.
      */
     async open(
       replies,
-      { width = 414, height = 480, context = null, faces = null } = {},
+      { width = 414, height = 480, context = null, faces = null, updates = {} } = {},
     ) {
       const owner =
         context ?? (await browser.newContext({ viewport: { width, height } }));
@@ -174,8 +182,8 @@ export async function launchBrowser() {
       // The fake answers from `replies` (see web/src/ipc/fakePage.ts) and records every call.
       await page.addInitScript({ path: fakeScript });
       await page.addInitScript(
-        (given) => window.QuillmarFake.installPageFake(given),
-        replies,
+        ([given, script]) => window.QuillmarFake.installPageFake(given, script),
+        [replies, updates],
       );
       if (faces) await page.addInitScript(scriptRandomValues, faces);
       await page.goto(`${origin}/index.html`);
@@ -205,6 +213,11 @@ export async function launchBrowser() {
             ([n, v]) => window.__quillmarFake.reply(n, v),
             [name, value],
           ),
+        /** Changes what the fake update installer answers from now on. */
+        scriptUpdates: (script) =>
+          page.evaluate((s) => window.__quillmarFake.scriptUpdates(s), script),
+        /** How many restarts for an update were requested. */
+        restarts: () => page.evaluate(() => window.__quillmarFake.restarts()),
         listening: () =>
           page.evaluate(() => [...window.__quillmarFake.listening].sort()),
       };

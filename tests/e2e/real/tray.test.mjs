@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 
 import { PANEL_HEIGHT, waitFor, withDesktop } from './lib/desktop.mjs';
 import { connectPage } from './lib/page.mjs';
+import { openMenu, pickMenuItem } from './lib/tray_menu.mjs';
 
 const SCREEN_WIDTH = 1280;
 const WORK_AREA = `0, ${PANEL_HEIGHT}, ${SCREEN_WIDTH}, ${800 - PANEL_HEIGHT}`;
@@ -19,30 +20,6 @@ async function otherWindow(desktop) {
     return typeof found === 'string' && found.trim().split('\n')[0];
   });
   return { id, close: () => child.kill('SIGTERM') };
-}
-
-/** Opens the tray menu with a right click; resolves once it is on the screen. */
-async function openMenu(desktop) {
-  const icon = await desktop.trayIconCentre();
-  const windowsBefore = await desktop.x(['xwininfo', '-root', '-children']);
-  await desktop.x(['xdotool', 'mousemove', String(icon.x), String(icon.y), 'click', '3']);
-  // The menu is a new mapped top-level window of the program.
-  await waitFor('the tray menu', async () => {
-    const tree = await desktop.x(['xwininfo', '-root', '-tree']);
-    const menus = [...tree.matchAll(/^\s*(0x[0-9a-f]+) "[^"]*": \("quillmar" "quillmar"\)\s+(\d+)x(\d+)/gm)]
-      .filter(([, id]) => !windowsBefore.includes(id));
-    for (const [, id, width, height] of menus) {
-      if (Number(width) > 40 && Number(height) > 40 && (await desktop.isMapped(id))) return true;
-    }
-    return false;
-  });
-}
-
-/** Picks item number `index` (1 is the first) of the tray menu, by keyboard. */
-async function pickMenuItem(desktop, index) {
-  await openMenu(desktop);
-  // The open menu holds the keyboard; no item is active until the first Down.
-  await desktop.x(['xdotool', 'key', ...Array(index).fill('Down'), 'Return']);
 }
 
 test('a left click on the tray icon shows the popover below it, another hides it', { timeout: 60_000 }, () =>

@@ -2,6 +2,7 @@
 // whatever a page says.
 import { nextTick, ref, watch, type Ref } from 'vue';
 import { spokenText } from '../components/resultTexts';
+import type { RollSoundController } from '../sound/rollSoundController';
 import { useDiceStore } from '../stores/dice';
 import { useSessionStore } from '../stores/session';
 import { useShareStore } from '../stores/share';
@@ -13,7 +14,7 @@ export interface Announcements {
   announceRoll(): Promise<void>;
 }
 
-export function useAnnouncements(): Announcements {
+export function useAnnouncements(rollSounds: Pick<RollSoundController, 'revealed'>): Announcements {
   const session = useSessionStore();
   const dice = useDiceStore();
   const share = useShareStore();
@@ -30,6 +31,7 @@ export function useAnnouncements(): Announcements {
     announcedRoll = key;
     text.value = '';
     if (hidden) return;
+    rollSounds.revealed(count);
     share.revealed(count);
     await nextTick();
     if (session.rollCount === count && dice.resultHidden === hidden) {

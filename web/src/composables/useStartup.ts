@@ -5,6 +5,7 @@ import { takeFirstRun } from '../frame/firstRun';
 import { navigationTarget } from '../frame/pages';
 import { prefersReducedMotion } from '../frame/reducedMotion';
 import { listen } from '../ipc';
+import type { RollSoundController } from '../sound/rollSoundController';
 import * as commands from '../ipc/commands';
 import { isTextList } from '../ipc/shapes';
 import { useAppearanceStore } from '../stores/appearance';
@@ -24,7 +25,10 @@ export interface Startup {
 }
 
 /** Starts once the component is mounted; its subscriptions end when it is torn down. */
-export function useStartup(takePendingRoll: () => Promise<void>): Startup {
+export function useStartup(
+  takePendingRoll: () => Promise<void>,
+  rollSounds: Pick<RollSoundController, 'setVisible' | 'mute'>,
+): Startup {
   const session = useSessionStore();
   const favorites = useFavoritesStore();
   const settings = useSettingsStore();
@@ -66,8 +70,11 @@ export function useStartup(takePendingRoll: () => Promise<void>): Startup {
 
   function onVisibility(visible: unknown): void {
     if (visible === true) {
+      rollSounds.setVisible(true);
       dice.catchUp();
+      sounds.preload();
     } else if (visible === false) {
+      rollSounds.setVisible(false);
       session.linkNotUnderstood = false;
       share.clearNotice();
       void share.saveNameDraft();
@@ -122,6 +129,7 @@ export function useStartup(takePendingRoll: () => Promise<void>): Startup {
     void takePendingRoll();
     const perfMode = await commands.perfMode().catch(() => false);
     if (perfMode) {
+      rollSounds.mute();
       dice.markUnavailable();
       return;
     }

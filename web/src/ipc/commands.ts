@@ -1,7 +1,7 @@
 // One typed function per backend command, with the reader of its reply: the rest of the
 // interface never spells a command name. Grouped by the backend area that answers them.
 import type { RollMode } from '../roll';
-import { invoke, invokeBytes } from './index';
+import { invoke, invokeBytes, invokeRaw } from './index';
 import { isRecord } from './shapes';
 
 // --- General: the program, its saved state and its mode ----------------------------------------
@@ -131,6 +131,74 @@ export async function shortcutStatus(): Promise<ShortcutStatus | null> {
   return readShortcutStatus(await invoke<unknown>('shortcut_status'));
 }
 
+// --- Diagnostics -------------------------------------------------------------------------------
+
+/** A rectangle in physical pixels. */
+export interface ScreenRect {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+}
+
+/** The diagnostics report as the page reads it: a member of another shape reads as not known. */
+export interface Diagnostics {
+  platform: string;
+  appVersion: string;
+  tray: ScreenRect | null;
+  monitor: ScreenRect | null;
+  workArea: ScreenRect | null;
+  scale: number | null;
+  requested: readonly [number, number] | null;
+  placement: ScreenRect | null;
+  monitorCount: number;
+  shortcut: ShortcutStatus | null;
+  lastLink: { reason: string; length: number } | null;
+}
+
+function readRect(value: unknown): ScreenRect | null {
+  if (!isRecord(value)) return null;
+  const { x, y, width, height } = value;
+  if (typeof x !== 'number' || typeof y !== 'number' || typeof width !== 'number' || typeof height !== 'number') {
+    return null;
+  }
+  return { x, y, width, height };
+}
+
+export function readDiagnostics(reply: Record<string, unknown>): Diagnostics {
+  const { platform, appVersion, scale, requested, monitors, lastLink } = reply;
+  const [width, height] = Array.isArray(requested) ? (requested as unknown[]) : [];
+  return {
+    platform: typeof platform === 'string' ? platform : '',
+    appVersion: typeof appVersion === 'string' ? appVersion : '',
+    tray: readRect(reply['tray']),
+    monitor: readRect(reply['monitor']),
+    workArea: readRect(reply['workArea']),
+    scale: typeof scale === 'number' ? scale : null,
+    requested: typeof width === 'number' && typeof height === 'number' ? [width, height] : null,
+    placement: readRect(reply['placement']),
+    monitorCount: Array.isArray(monitors) ? monitors.length : 0,
+    shortcut: readShortcutStatus(reply['shortcut']),
+    lastLink:
+      isRecord(lastLink) && typeof lastLink['reason'] === 'string' && typeof lastLink['length'] === 'number'
+        ? { reason: lastLink['reason'], length: lastLink['length'] }
+        : null,
+  };
+}
+
+/** The report as the backend wrote it (what a support request gets) and as the page reads it. */
+export interface DiagnosticsReply {
+  reply: Record<string, unknown>;
+  report: Diagnostics;
+}
+
+/** Rejects with the backend's text, or when the reply is not a report at all. */
+export async function getDiagnostics(): Promise<DiagnosticsReply> {
+  const reply = await invoke<unknown>('get_diagnostics');
+  if (!isRecord(reply)) throw new Error('get_diagnostics replied no report');
+  return { reply, report: readDiagnostics(reply) };
+}
+
 // --- Settings and media files ------------------------------------------------------------------
 
 export async function saveThreeD(enabled: boolean): Promise<void> {
@@ -140,6 +208,34 @@ export async function saveThreeD(enabled: boolean): Promise<void> {
 /** The stored tray picture's bytes; empty when there is none. */
 export async function loadTrayImage(): Promise<ArrayBuffer> {
   return invokeBytes('load_tray_image');
+}
+
+// --- Sounds: the switches and the two custom sound files --------------------------------------
+
+export async function saveSounds(switches: {
+  dice: boolean;
+  naturalTwenty: boolean;
+  naturalOne: boolean;
+}): Promise<void> {
+  const { dice, naturalTwenty, naturalOne } = switches;
+  await invoke('save_sounds', { dice, naturalTwenty, naturalOne });
+}
+
+/** The backend's names of the two custom sound files. */
+export type SoundFileSlot = 'natural-20' | 'natural-1';
+
+/** Stores the file's bytes unchanged. */
+export async function saveSound(slot: SoundFileSlot, bytes: ArrayBuffer | Uint8Array): Promise<void> {
+  await invokeRaw('save_sound', bytes, { slot });
+}
+
+/** The stored sound's bytes; empty when there is none. */
+export async function loadSound(slot: SoundFileSlot): Promise<ArrayBuffer> {
+  return invokeBytes('load_sound', { slot });
+}
+
+export async function removeSound(slot: SoundFileSlot): Promise<void> {
+  await invoke('remove_sound', { slot });
 }
 
 // --- Favourites and the builder ----------------------------------------------------------------
@@ -287,4 +383,21 @@ export function readUpdateCheck(reply: unknown): UpdateCheck {
 
 export async function checkForUpdate(): Promise<UpdateCheck> {
   return readUpdateCheck(await invoke<unknown>('check_for_update'));
+}
+
+export type InstallOutcome = 'installed' | 'failed';
+
+/** Any answer but "installed" is a failed install. */
+export function readInstallOutcome(reply: unknown): InstallOutcome {
+  return reply === 'installed' ? 'installed' : 'failed';
+}
+
+/** Installs the version the last check offered; the running program is unchanged until a restart. */
+export async function installUpdate(): Promise<InstallOutcome> {
+  return readInstallOutcome(await invoke<unknown>('install_update'));
+}
+
+/** Ends the program and starts the installed version; rejects with "no_update_installed" before an install. */
+export async function restartForUpdate(): Promise<void> {
+  await invoke('restart_for_update');
 }

@@ -154,3 +154,67 @@ export function sharingCommands(): Record<(typeof SHARING_COMMANDS)[number], Fak
     share_roll: () => (sharing ? 'posted' : 'off'),
   };
 }
+
+/** The update commands' names, as the browser suites give their replies. */
+export const UPDATE_COMMANDS = [
+  'update_check_due',
+  'check_for_update',
+  'install_update',
+  'restart_for_update',
+] as const;
+
+/** What the fake update installer answers; a test may change it at any time. */
+export interface UpdateScript {
+  /** Whether a check is due at start. */
+  due: boolean;
+  /** What every check finds: a newer version, none, or a failure. */
+  check: { available: string } | 'up_to_date' | 'failed';
+  install: 'ok' | 'failed';
+  /** Whether the restart request reaches the event loop. */
+  restart: 'ok' | 'failed';
+}
+
+export interface UpdateFake {
+  readonly handlers: Record<(typeof UPDATE_COMMANDS)[number], FakeHandler>;
+  readonly script: UpdateScript;
+  /** Restart requests that were answered, i.e. the times the program would have relaunched. */
+  readonly restarts: number;
+}
+
+/**
+ * Handlers for the update commands, answering as the backend does over an installer that answers
+ * from `script`: the offer follows the last check, an install checks again and needs the same
+ * version, and a restart needs an installed update.
+ */
+export function updateCommands(script: Partial<UpdateScript> = {}): UpdateFake {
+  const current: UpdateScript = { due: true, check: 'failed', install: 'failed', restart: 'ok', ...script };
+  let offered: string | null = null;
+  let installed = false;
+  let restarts = 0;
+  const found = (): string | null => (typeof current.check === 'object' ? current.check.available : null);
+  return {
+    script: current,
+    get restarts() {
+      return restarts;
+    },
+    handlers: {
+      update_check_due: () => current.due,
+      check_for_update: () => {
+        offered = found();
+        if (offered !== null) return { kind: 'available', version: offered };
+        return { kind: current.check === 'up_to_date' ? 'up_to_date' : 'failed' };
+      },
+      install_update: () => {
+        if (offered === null || found() !== offered || current.install !== 'ok') return 'failed';
+        installed = true;
+        return 'installed';
+      },
+      restart_for_update: () => {
+        if (!installed) throw new Error('no_update_installed');
+        if (current.restart !== 'ok') throw new Error('the restart request was not delivered');
+        restarts += 1;
+        return null;
+      },
+    },
+  };
+}

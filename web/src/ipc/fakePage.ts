@@ -1,10 +1,18 @@
 // The one fake backend as the browser suites run it inside the page: built into a script that
 // the page runs before its own. A test gives each reply as data, since no function crosses into
 // the page: a value, {error: text} to fail, "grant" to echo a size request, "register" to
-// answer a shortcut check with the accelerator registered, or "sharing" to answer a sharing
-// command as the fake sharing backend does (one for the page, starting with nothing saved).
+// answer a shortcut check with the accelerator registered, "sharing" to answer a sharing
+// command as the fake sharing backend does (one for the page, starting with nothing saved), or
+// "updates" to answer an update command from the page's update script.
 import { isRecord } from './shapes';
-import { createFakeBridge, sharingCommands, type FakeBridge, type FakeHandler } from './fake';
+import {
+  createFakeBridge,
+  sharingCommands,
+  updateCommands,
+  type FakeBridge,
+  type FakeHandler,
+  type UpdateScript,
+} from './fake';
 
 export interface PageFake {
   readonly calls: FakeBridge['calls'];
@@ -12,6 +20,10 @@ export interface PageFake {
   /** Replaces the reply to `name` from now on. */
   reply(name: string, reply: unknown): void;
   emit: FakeBridge['emit'];
+  /** Changes what the fake update installer answers from now on. */
+  scriptUpdates(script: Partial<UpdateScript>): void;
+  /** How many restarts for an update were requested. */
+  restarts(): number;
 }
 
 declare global {
@@ -22,9 +34,12 @@ declare global {
   }
 }
 
-function handlerFor(name: string, reply: unknown, sharing: Record<string, FakeHandler>): FakeHandler {
-  const shared = reply === 'sharing' ? sharing[name] : undefined;
-  if (shared) return shared;
+function handlerFor(name: string, reply: unknown, scripted: Record<string, Record<string, FakeHandler>>): FakeHandler {
+  const answered =
+    typeof reply === 'string' && Object.prototype.hasOwnProperty.call(scripted, reply)
+      ? scripted[reply]?.[name]
+      : undefined;
+  if (answered) return answered;
   return ({ kind, args }) => {
     if (isRecord(reply) && 'error' in reply) throw new Error(String(reply['error']));
     // A screen tall enough for anything: the size asked for is granted.
@@ -36,15 +51,23 @@ function handlerFor(name: string, reply: unknown, sharing: Record<string, FakeHa
 }
 
 /** Names without a reply answer as the real backend answers a command it does not have. */
-export function installPageFake(replies: Record<string, unknown>): PageFake {
+export function installPageFake(replies: Record<string, unknown>, updateScript: Partial<UpdateScript> = {}): PageFake {
   const handlers: Record<string, FakeHandler> = {};
-  const sharing: Record<string, FakeHandler> = sharingCommands();
+  const updates = updateCommands(updateScript);
+  const scripted = { sharing: sharingCommands(), updates: updates.handlers };
   const reply = (name: string, value: unknown): void => {
-    handlers[name] = handlerFor(name, value, sharing);
+    handlers[name] = handlerFor(name, value, scripted);
   };
   for (const [name, value] of Object.entries(replies)) reply(name, value);
   const bridge = createFakeBridge(handlers, '1.0.1');
-  const fake: PageFake = { calls: bridge.calls, listening: bridge.listening, reply, emit: bridge.emit };
+  const fake: PageFake = {
+    calls: bridge.calls,
+    listening: bridge.listening,
+    reply,
+    emit: bridge.emit,
+    scriptUpdates: (script) => void Object.assign(updates.script, script),
+    restarts: () => updates.restarts,
+  };
   window.__quillmarFakeBridge = bridge;
   window.__quillmarFake = fake;
   window.__quillmarCalls = bridge.calls;

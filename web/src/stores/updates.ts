@@ -1,13 +1,18 @@
 import { defineStore } from 'pinia';
 import { nextTick, ref, watch } from 'vue';
 import * as commands from '../ipc/commands';
-import type { UpdateCheck } from '../ipc/commands';
+import type { InstallOutcome, UpdateCheck } from '../ipc/commands';
+import { WEB_SITE } from '../frame/webSite';
 import { useSessionStore } from './session';
 
 export type UpdateState =
   'idle' | 'checking' | 'available' | 'up_to_date' | 'failed' | 'installing' | 'install_failed' | 'restart_needed';
 
 export const CHECK_FAILED = "Couldn't check for updates. Try again later.";
+/** The program here is not an application bundle to move: a fresh download is the way out. */
+export const INSTALL_FAILED = `Couldn't install the update. Try again, or download Quillmar again from ${new URL(WEB_SITE).host}.`;
+export const INSTALLING = 'Installing…';
+export const RESTART_NEEDED = 'Update installed. Quit and reopen Quillmar to finish.';
 
 export const useUpdatesStore = defineStore('updates', () => {
   const state = ref<UpdateState>('idle');
@@ -88,11 +93,33 @@ export const useUpdatesStore = defineStore('updates', () => {
     }
   }
 
+  async function install(): Promise<void> {
+    if (state.value !== 'available') return;
+    state.value = 'installing';
+    void announce(INSTALLING);
+    await noRollInProgress();
+    const outcome = await commands.installUpdate().catch((): InstallOutcome => 'failed');
+    if (outcome !== 'installed') {
+      state.value = 'install_failed';
+      version.value = null;
+      void announce(INSTALL_FAILED);
+      return;
+    }
+    await noRollInProgress();
+    try {
+      // On success the program ends here and the new version starts.
+      await commands.restartForUpdate();
+    } catch {
+      state.value = 'restart_needed';
+      void announce(RESTART_NEEDED);
+    }
+  }
+
   async function launch(): Promise<void> {
     const info = await commands.appInfo().catch(() => null);
     supported.value = info?.updatesSupported === true;
     if (supported.value) await check(false);
   }
 
-  return { state, version, supported, announcement, announce, apply, check, launch };
+  return { state, version, supported, announcement, announce, apply, check, install, launch };
 });
