@@ -4,7 +4,9 @@ import { createPinia, setActivePinia } from 'pinia';
 import { nextTick } from 'vue';
 import App from './App.vue';
 import { createFakeBridge, setBridge, type FakeBridge, type FakeHandler } from './ipc/fake';
+import { openPicker } from './frame/pickerPeriod';
 import { firstRunLoadState } from './ipc/firstRunReply';
+import { useAppearanceStore } from './stores/appearance';
 import { useBuilderStore } from './stores/builder';
 import { useFavoritesStore } from './stores/favorites';
 import { useSessionStore } from './stores/session';
@@ -322,6 +324,20 @@ describe('events', () => {
     bridge.emit('popover-visibility', false);
     await nextTick();
     expect(status()).toBe('');
+  });
+
+  it('hiding the popover reports an open native dialog closed and drops the colour previews', async () => {
+    const { bridge } = await start(backend({ set_picker_open: () => null }));
+    const dismissed = vi.fn();
+    openPicker(document.createElement('input'), () => undefined, 'color', dismissed);
+    useAppearanceStore().previewTrayColor('#123456');
+    bridge.emit('popover-visibility', false);
+    await flushPromises();
+    expect(bridge.calls.filter((call) => call.name === 'set_picker_open').map((call) => call.args)).toEqual([
+      { open: true, kind: 'color' },
+      { open: false },
+    ]);
+    expect([dismissed.mock.calls.length, useAppearanceStore().trayHex]).toEqual([1, '#402f26']);
   });
 
   it('replaces the unavailable shortcuts with a list of texts, and ignores anything else', async () => {

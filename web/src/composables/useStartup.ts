@@ -3,6 +3,7 @@
 import { onBeforeUnmount, onMounted, ref, type Ref } from 'vue';
 import { takeFirstRun } from '../frame/firstRun';
 import { navigationTarget } from '../frame/pages';
+import { closePicker } from '../frame/pickerPeriod';
 import { prefersReducedMotion } from '../frame/reducedMotion';
 import { listen } from '../ipc';
 import type { RollSoundController } from '../sound/rollSoundController';
@@ -79,6 +80,7 @@ export function useStartup(
       share.clearNotice();
       void share.saveNameDraft();
       dice.unwatched();
+      closePicker();
       appearance.clearPreviews();
     }
   }

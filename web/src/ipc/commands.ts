@@ -238,6 +238,29 @@ export async function removeSound(slot: SoundFileSlot): Promise<void> {
   await invoke('remove_sound', { slot });
 }
 
+// --- Appearance: colours, the tray picture and native dialogs -----------------------------------
+
+/** Rejects with "not a color" when the backend kept only one of the two (or neither). */
+export async function saveAppearance(diceColor: string, trayColor: string): Promise<void> {
+  await invoke('save_appearance', { diceColor, trayColor });
+}
+
+/** Stores the JPEG bytes as the tray picture. */
+export async function saveTrayImage(jpeg: Uint8Array): Promise<void> {
+  await invokeRaw('save_tray_image', jpeg);
+}
+
+export async function removeTrayImage(): Promise<void> {
+  await invoke('remove_tray_image');
+}
+
+export type PickerKind = 'file' | 'color';
+
+/** While a native dialog is open, the popover stays shown when it loses the focus. */
+export async function setPickerOpen(open: boolean, kind?: PickerKind): Promise<void> {
+  await invoke('set_picker_open', kind === undefined ? { open } : { open, kind });
+}
+
 // --- Favourites and the builder ----------------------------------------------------------------
 
 /** One favourite as the backend stores it. */

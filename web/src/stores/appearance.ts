@@ -3,6 +3,9 @@ import { computed, ref } from 'vue';
 import { contrastRatio } from '../color/color';
 import { bytesToBase64 } from '../ipc/base64';
 import * as commands from '../ipc/commands';
+import { browserPictures } from '../trayImage/browserPictures';
+import { encodeTrayImage, type PicturePlatform } from '../trayImage/encodeTrayImage';
+import { IMAGE_MESSAGES } from '../trayImage/limits';
 import { isRecord } from './readers';
 
 export interface ColorPreset {
@@ -35,9 +38,18 @@ export const TRAY_PRESETS: readonly ColorPreset[] = [
 
 const CUSTOM_COLOR = /^#[0-9a-fA-F]{6}$/;
 
+/** "#" and six hexadecimal digits, either case: a colour of the user's own. */
+export function isCustomColor(choice: string): boolean {
+  return CUSTOM_COLOR.test(choice);
+}
+
+function jpegDataUrl(bytes: Uint8Array): string {
+  return `data:image/jpeg;base64,${bytesToBase64(bytes)}`;
+}
+
 /** A custom colour in lower case, else the preset's colour, else the first preset's. */
 export function colorOfChoice(choice: string, presets: readonly ColorPreset[]): string {
-  if (CUSTOM_COLOR.test(choice)) return choice.toLowerCase();
+  if (isCustomColor(choice)) return choice.toLowerCase();
   return (presets.find((preset) => preset.id === choice) ?? presets[0]!).color;
 }
 
@@ -66,15 +78,75 @@ export const useAppearanceStore = defineStore('appearance', () => {
     if (!hasTrayImage.value) return;
     try {
       const bytes = new Uint8Array(await commands.loadTrayImage());
-      trayImageUrl.value = bytes.length > 0 ? `data:image/jpeg;base64,${bytesToBase64(bytes)}` : null;
+      trayImageUrl.value = bytes.length > 0 ? jpegDataUrl(bytes) : null;
     } catch {
       // No picture is shown; the stored flag stays as loaded.
     }
   }
 
+  async function save(): Promise<void> {
+    try {
+      await commands.saveAppearance(diceColor.value, trayColor.value);
+      saveFailed.value = false;
+    } catch {
+      saveFailed.value = true;
+    }
+  }
+
+  function previewDiceColor(color: string): void {
+    if (isCustomColor(color)) dicePreview.value = color;
+  }
+
+  function previewTrayColor(color: string): void {
+    if (isCustomColor(color)) trayPreview.value = color;
+  }
+
   function clearPreviews(): void {
     dicePreview.value = null;
     trayPreview.value = null;
+  }
+
+  function setDiceColor(choice: string): Promise<void> {
+    diceColor.value = choice;
+    dicePreview.value = null;
+    return save();
+  }
+
+  function setTrayColor(choice: string): Promise<void> {
+    trayColor.value = choice;
+    trayPreview.value = null;
+    return save();
+  }
+
+  /** True when the file became the tray picture; otherwise `imageMessage` says why not. */
+  async function chooseTrayImage(file: Blob, pictures: PicturePlatform = browserPictures): Promise<boolean> {
+    imageMessage.value = '';
+    const encoded = await encodeTrayImage(file, pictures);
+    if (!encoded.ok) {
+      imageMessage.value = encoded.message;
+      return false;
+    }
+    try {
+      await commands.saveTrayImage(encoded.jpeg);
+    } catch {
+      imageMessage.value = IMAGE_MESSAGES.saveFailed;
+      return false;
+    }
+    hasTrayImage.value = true;
+    trayImageUrl.value = jpegDataUrl(encoded.jpeg);
+    return true;
+  }
+
+  async function removeTrayImage(): Promise<void> {
+    imageMessage.value = '';
+    try {
+      await commands.removeTrayImage();
+    } catch {
+      imageMessage.value = IMAGE_MESSAGES.removeFailed;
+      return;
+    }
+    hasTrayImage.value = false;
+    trayImageUrl.value = null;
   }
 
   return {
@@ -90,7 +162,14 @@ export const useAppearanceStore = defineStore('appearance', () => {
     trayHex,
     hardToSee,
     hydrate,
-    loadTrayImage,
+    save,
+    previewDiceColor,
+    previewTrayColor,
     clearPreviews,
+    setDiceColor,
+    setTrayColor,
+    loadTrayImage,
+    chooseTrayImage,
+    removeTrayImage,
   };
 });

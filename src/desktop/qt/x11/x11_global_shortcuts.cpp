@@ -203,6 +203,16 @@ Status X11GlobalShortcuts::ungrab(const Accelerator& accelerator) {
   return {};
 }
 
+void X11GlobalShortcuts::release_all() {
+  if (auto* c = connection()) {
+    xcb_window_t root = root_window(c);
+    if (root != XCB_WINDOW_NONE) {
+      for (const auto& g : grabs_) ungrab_variants(c, root, XKey{g.keycode, g.modifiers});
+    }
+  }
+  grabs_.clear();
+}
+
 bool X11GlobalShortcuts::nativeEventFilter(const QByteArray& event_type, void* message,
                                            qintptr* /*result*/) {
   if (event_type != "xcb_generic_event_t" || message == nullptr || !key_handler_) return false;

@@ -30,6 +30,9 @@ class X11GlobalShortcuts final : public GlobalShortcuts, private QAbstractNative
   void set_key_handler(ShortcutKeyHandler handler) override;
   Status register_shortcut(const Accelerator& accelerator) override;
   Status unregister_shortcut(const Accelerator& accelerator) override;
+  // Main thread, at exit: gives every key back at once, so that the program started by a
+  // restart can grab them while this process is still ending.
+  void release_all();
 
  private:
   struct Grab {

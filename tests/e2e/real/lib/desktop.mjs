@@ -217,7 +217,7 @@ export class Desktop {
    * Launches the program; `devtools` gives it a debugging port (its number is returned on the
    * launch). With `privateSession` it runs inside a session bus of its own with an unlocked
    * gnome-keyring (kept under this desktop's HOME), reachable as `launch.session`. `program`
-   * starts another copy than the build's (an installed one).
+   * runs another build of the program instead of PROGRAM.
    */
   async launch({ args = [], env = {}, devtools = true, privateSession = false, program = PROGRAM } = {}) {
     const port = devtools ? await freePort() : undefined;
