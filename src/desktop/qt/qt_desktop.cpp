@@ -64,6 +64,11 @@ QtDesktop::QtDesktop(int argc, char** argv, QtDesktopOptions options)
   started_from_ = running_executable();
   if (started_from_.empty()) started_from_ = QCoreApplication::applicationFilePath().toStdString();
   relaunch_program_ = std::move(options.relaunch_program);
+  if (!relaunch_program_) {
+    // From the installed layout, through `current`: the version an update just put there.
+    relaunch_program_ = [this] { return update::program_to_relaunch(started_from_).string(); };
+  }
+  updater_given_ = options.update_installer != nullptr;
   updater_ = options.update_installer ? std::move(options.update_installer)
                                       : std::make_unique<UnavailableUpdateInstaller>();
   qapp_->installEventFilter(new OpenedUrlsFilter(
@@ -96,6 +101,10 @@ void QtDesktop::set_setup_hook(SetupHook hook) { setup_hook_ = std::move(hook); 
 
 Status QtDesktop::build(AppContext context) {
   context_ = std::move(context);
+  if (!updater_given_) {
+    updater_ = std::make_unique<update::LinuxUpdateInstaller>(
+        http_, context_.version, update::installed_layout_of(started_from_));
+  }
   if (second_instance_) {
     // A later launch is heard on the main thread and handed to a worker, as the handler expects.
     auto claimed = SingleInstance::claim(

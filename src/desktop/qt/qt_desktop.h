@@ -26,6 +26,7 @@
 #include "desktop/system_clock.h"
 #include "desktop/thread_pool_runtime.h"
 #include "net/curl_http_client.h"
+#include "update/linux_update_installer.h"
 
 class QApplication;
 class QWebEngineProfile;
@@ -49,9 +50,10 @@ struct LaunchArgv {
 
 // What the program's entry chooses for the desktop; each left empty keeps its default.
 struct QtDesktopOptions {
-  // The program a restart starts; by default the executable this process was started from.
+  // The program a restart starts; by default the one behind the installed layout's `current`
+  // when this process runs from that layout, else the executable it was started from.
   RelaunchProgram relaunch_program;
-  // By default an installer that says updates are not available.
+  // By default the Linux installer, over the installed layout this process runs from.
   std::unique_ptr<UpdateInstaller> update_installer;
 };
 
@@ -130,7 +132,10 @@ class QtDesktop final : public Shell, public App {
   SecretServiceKeychain keychain_;
   // The test variables are read here, once.
   net::CurlHttpClient http_{net::test_routing_from_environment()};
+  // The options' installer, else an unavailable one until build() knows the running version
+  // and makes the Linux one.
   std::unique_ptr<UpdateInstaller> updater_;
+  bool updater_given_ = false;
 
   std::unique_ptr<SingleInstance> single_instance_;
   QWebEngineProfile* profile_ = nullptr;    // main thread; deleted after the window
