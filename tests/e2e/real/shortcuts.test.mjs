@@ -152,7 +152,7 @@ test('a favourite\'s shortcut hands the favourite to the page', { timeout: 90_00
  * Holds `keys` down long enough for the server's key repeat to run, then lets go; `during` is
  * polled while the key is down. Xvfb repeats held keys unless told not to.
  */
-async function holdShortcut(desktop, keys, during = async () => {}) {
+async function holdKeys(desktop, keys, during = async () => {}) {
   await desktop.x(['xset', 'r', 'on']);
   assert.match(await desktop.x(['xset', 'q']), /auto repeat:\s+on/);
   await desktop.x(['xdotool', 'keydown', keys]);
@@ -173,7 +173,7 @@ test('a held main shortcut toggles the popover once, and the next press toggles 
     try {
       let hiddenWhileHeld = 0;
       let seenShown = false;
-      await holdShortcut(desktop, 'alt+shift+d', async () => {
+      await holdKeys(desktop, 'alt+shift+d', async () => {
         const shown = await desktop.isMapped(popover);
         seenShown ||= shown;
         if (seenShown && !shown) hiddenWhileHeld += 1;
@@ -198,7 +198,7 @@ test('a held favourite shortcut hands the favourite over once', { timeout: 90_00
     const { page, popover } = await started(desktop);
     try {
       await page.openRawChannel();
-      await holdShortcut(desktop, 'ctrl+alt+f');
+      await holdKeys(desktop, 'ctrl+alt+f');
       await mapped(desktop, popover, true);
       await page.event('pending-roll');
       const count = () => page.evaluate(`window.__raw.events.filter(([n]) => n === 'pending-roll').length`);
@@ -219,7 +219,7 @@ test('a key held in the shown popover still reaches the page as a repeat', { tim
       await mapped(desktop, popover, true);
       await waitFor('the page to have the focus', () => page.evaluate('document.hasFocus()'));
       await page.evaluate(`window.__held = []; addEventListener('keydown', (e) => e.code === 'KeyQ' && window.__held.push(e.repeat), true)`);
-      await holdShortcut(desktop, 'q');
+      await holdKeys(desktop, 'q');
       const held = await page.evaluate('window.__held');
       assert.ok(held.length > 2, `only ${held.length} key downs`);
       assert.deepEqual(held, [false, ...held.slice(1).map(() => true)]);
