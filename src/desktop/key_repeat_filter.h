@@ -1,13 +1,13 @@
 // Key repeat of grabbed keys, for a display server that repeats a held key as a release and a
-// press with one timestamp. A release of a key whose press was taken is held back; a press of
-// that key with the same timestamp right after it is the repeat, and both are dropped. A
-// release that nothing follows at once is a real one and is handed on by flush().
+// press with one timestamp. A release of a key whose press was taken goes on at once and its
+// time is kept; a press of that key with the same time is the repeat and is dropped. Nothing
+// waits for the event that may follow, so a busy event loop cannot split the pair.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <optional>
-#include <vector>
+#include <map>
+#include <set>
 
 #include "desktop/global_shortcuts.h"
 
@@ -26,13 +26,10 @@ class KeyRepeatFilter {
 
   // An event of a grabbed key; returns whether it was taken (a dropped repeat is).
   bool take(const GrabbedKeyEvent& event, const Deliver& deliver);
-  // Hands on the release held back, if any: call once the events that came with it are done.
-  void flush(const Deliver& deliver);
-  bool holding() const { return held_.has_value(); }
 
  private:
-  std::optional<GrabbedKeyEvent> held_;
-  std::vector<std::uint8_t> down_;  // keys whose press was taken and not released yet
+  std::set<std::uint8_t> down_;                        // press taken, not released yet
+  std::map<std::uint8_t, std::uint32_t> released_at_;  // last release of a key that was down
 };
 
 }  // namespace quillmar::desktop

@@ -17,7 +17,7 @@ using desktop::ShortcutEvent;
 
 constexpr std::uint8_t declined_key = 50;  // a key the program does not take
 
-// Steps: "P40@7" a press of key 40 at time 7, "R40@7" its release, "-" the queue is done.
+// Steps: "P40@7" a press of key 40 at time 7, "R40@7" its release.
 struct Case {
   const char* name;
   std::vector<std::string> steps;
@@ -25,18 +25,20 @@ struct Case {
 };
 
 const Case cases[] = {
-    {"a tap", {"P40@1", "R40@5", "-"}, {"P40", "R40"}},
-    {"a hold: repeats are dropped until the real release",
-     {"P40@1", "R40@9", "P40@9", "-", "R40@12", "P40@12", "-", "R40@20", "-"},
-     {"P40", "R40"}},
+    {"a tap", {"P40@1", "R40@5"}, {"P40", "R40"}},
+    {"a hold: the repeated presses are dropped, one press until the real release",
+     {"P40@1", "R40@9", "P40@9", "R40@12", "P40@12", "R40@20", "P40@31"},
+     {"P40", "R40", "R40", "R40", "P40"}},
     {"a release and a later press are two taps",
-     {"P40@1", "R40@5", "P40@6", "-"},
+     {"P40@1", "R40@5", "P40@6"},
      {"P40", "R40", "P40"}},
-    {"the release is handed on before another key's press",
-     {"P40@1", "R40@5", "P41@5", "-"},
+    {"another key's press at the release's time is its own",
+     {"P40@1", "R40@5", "P41@5"},
      {"P40", "R40", "P41"}},
-    {"a release with no press of ours goes straight on", {"R40@5"}, {"R40"}},
-    {"a declined press holds nothing back", {"P50@1", "R50@5", "P50@5"}, {"P50", "R50", "P50"}},
+    {"a release with no press of ours goes straight on", {"R40@5", "P40@5"}, {"R40", "P40"}},
+    {"a declined key's repeats are not ours to drop",
+     {"P50@1", "R50@5", "P50@5"},
+     {"P50", "R50", "P50"}},
 };
 
 class KeyRepeatFilterTest : public ::testing::TestWithParam<Case> {};
@@ -49,10 +51,6 @@ TEST_P(KeyRepeatFilterTest, HandsOnPressesAndRealReleases) {
     return keycode != declined_key;
   };
   for (const auto& step : GetParam().steps) {
-    if (step == "-") {
-      filter.flush(deliver);
-      continue;
-    }
     auto at = step.find('@');
     GrabbedKeyEvent event{static_cast<std::uint8_t>(std::stoi(step.substr(1, at - 1))),
                           static_cast<std::uint32_t>(std::stoul(step.substr(at + 1))),
@@ -60,9 +58,6 @@ TEST_P(KeyRepeatFilterTest, HandsOnPressesAndRealReleases) {
     filter.take(event, deliver);
   }
   EXPECT_EQ(delivered, GetParam().delivered);
-  if (GetParam().steps.back() == "-") {
-    EXPECT_FALSE(filter.holding());
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, KeyRepeatFilterTest, ::testing::ValuesIn(cases),
@@ -74,14 +69,15 @@ INSTANTIATE_TEST_SUITE_P(Sequences, KeyRepeatFilterTest, ::testing::ValuesIn(cas
                            return name;
                          });
 
-TEST(KeyRepeatFilter, TakesHeldReleasesAndDroppedRepeats) {
+TEST(KeyRepeatFilter, TakesTheReleasesOfItsKeysAndTheDroppedRepeats) {
   KeyRepeatFilter filter;
-  KeyRepeatFilter::Deliver deliver = [](std::uint8_t, ShortcutEvent) { return true; };
-  EXPECT_TRUE(filter.take({40, 1, ShortcutEvent::Pressed}, deliver));
-  EXPECT_TRUE(filter.take({40, 9, ShortcutEvent::Released}, deliver));
-  EXPECT_TRUE(filter.holding());
-  EXPECT_TRUE(filter.take({40, 9, ShortcutEvent::Pressed}, deliver));
-  EXPECT_FALSE(filter.holding());
+  KeyRepeatFilter::Deliver decline = [](std::uint8_t keycode, ShortcutEvent kind) {
+    return kind == ShortcutEvent::Pressed && keycode == 40;
+  };
+  EXPECT_TRUE(filter.take({40, 1, ShortcutEvent::Pressed}, decline));
+  EXPECT_TRUE(filter.take({40, 9, ShortcutEvent::Released}, decline));
+  EXPECT_TRUE(filter.take({40, 9, ShortcutEvent::Pressed}, decline));
+  EXPECT_FALSE(filter.take({41, 9, ShortcutEvent::Released}, decline));
 }
 
 }  // namespace

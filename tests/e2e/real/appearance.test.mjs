@@ -135,7 +135,7 @@ test('colours and a turned photo chosen through the web view\'s own dialogs', { 
       await desktop.x(['xdotool', 'key', 'Return']);
       await waitFor('the picture stored', () => page.evaluate(`!!${buttonByText('Remove image')}`), 30_000);
       assert.equal(await page.evaluate(`document.querySelector('.image-message').textContent`), '');
-      assert.equal(await page.evaluate(`document.querySelector('[aria-live="polite"]').textContent`), 'Image chosen.');
+      assert.equal(await page.evaluate(`document.querySelector('.popover > [aria-live="polite"]').textContent`), 'Image chosen.');
 
       const stored = join(dataDir, 'tray-image.jpg');
       const { stdout: kind } = await run('identify', ['-format', '%m %w %h', stored]);

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QTimer>
 
 #include <X11/keysym.h>
 #include <linux/input-event-codes.h>
@@ -230,20 +229,13 @@ bool X11GlobalShortcuts::nativeEventFilter(const QByteArray& event_type, void* m
     if (held == grabs_.end()) return false;
     Accelerator pressed = held->accelerator;
     return repeats_.take({key->detail, key->time, ShortcutEvent::Pressed},
-                         [this, pressed](std::uint8_t keycode, ShortcutEvent kind) {
-                           if (kind == ShortcutEvent::Released) return deliver_release(keycode);
+                         [this, pressed](std::uint8_t, ShortcutEvent) {
                            return key_handler_(pressed, ShortcutEvent::Pressed);
                          });
   }
-  bool taken = repeats_.take(
+  return repeats_.take(
       {key->detail, key->time, ShortcutEvent::Released},
       [this](std::uint8_t keycode, ShortcutEvent) { return deliver_release(keycode); });
-  // The press that would make it a repeat comes with it in the same batch of events, which is
-  // handled before the event loop runs the flush.
-  if (repeats_.holding()) {
-    QTimer::singleShot(0, &flush_context_, [this] { flush_held_release(); });
-  }
-  return taken;
 }
 
 bool X11GlobalShortcuts::deliver_release(std::uint8_t keycode) {
@@ -257,10 +249,6 @@ bool X11GlobalShortcuts::deliver_release(std::uint8_t keycode) {
     if (key_handler_(accelerator, ShortcutEvent::Released)) return true;
   }
   return false;
-}
-
-void X11GlobalShortcuts::flush_held_release() {
-  repeats_.flush([this](std::uint8_t keycode, ShortcutEvent) { return deliver_release(keycode); });
 }
 
 }  // namespace quillmar::desktop::qt

@@ -51,14 +51,12 @@ class X11GlobalShortcuts final : public GlobalShortcuts, private QAbstractNative
   bool nativeEventFilter(const QByteArray& event_type, void* message, qintptr* result) override;
   // Offers a release of `keycode` to each grab of that key until one takes it.
   bool deliver_release(std::uint8_t keycode);
-  void flush_held_release();
 
   MainThread& main_;
   ShortcutKeyHandler key_handler_;  // set before the first grab; called on the main thread
   bool filter_installed_ = false;   // main thread
   std::vector<Grab> grabs_;         // main thread only
   KeyRepeatFilter repeats_;         // main thread only
-  QObject flush_context_;           // cancels a pending flush when this goes
 };
 
 }  // namespace quillmar::desktop::qt
