@@ -73,6 +73,7 @@ const RECORDER = `(() => {
 })();`;
 
 const SOUNDS_STORE = `document.getElementById('app').__vue_app__.config.globalProperties.$pinia._s.get('sounds')`;
+const DICE_STORE = `document.getElementById('app').__vue_app__.config.globalProperties.$pinia._s.get('dice')`;
 
 test('the built-in clips decode in the web view, and a custom sound is stored and removed', { timeout: 90_000 }, () =>
   withDesktop(async (desktop) => {
@@ -157,12 +158,20 @@ test('a natural 20 rolled with a real click sounds in the web view', { timeout: 
       })()`);
       await desktop.x(['xdotool', 'mousemove', String(where.x + button.x), String(where.y + button.y), 'click', '1']);
       await waitFor('the result', () => page.evaluate(`document.querySelector('output[aria-label="Total"]')?.textContent === '20'`));
-      // Without animation: one surface clip and one hit clip, then the three tones of a natural 20.
       const heard = await waitFor('the sounds', () =>
         page.evaluate(`window.__audioLog.length >= 5 && window.__audioLog.slice()`));
       assert.deepEqual(heard.slice(2), ['tone', 'tone', 'tone']);
-      assert.match(heard[0], /^clip 0\.4[1-3]$/);
-      assert.match(heard[1], /^clip 0\.(085|105|12|14|16|175)$/);
+      const surface = /^clip 0\.4[1-3]$/;
+      const hit = /^clip 0\.(085|105|12|14|16|175)$/;
+      if (await page.evaluate(`${DICE_STORE}.enabled`)) {
+        // Thrown: a hit as the die leaves the hand, the felt as it rests, then the natural 20.
+        assert.match(heard[0], hit);
+        assert.match(heard[1], surface);
+      } else {
+        // Without animation: one surface clip and one hit clip, then the natural 20.
+        assert.match(heard[0], surface);
+        assert.match(heard[1], hit);
+      }
       assert.equal(await page.evaluate(`window.__audioContexts.map((c) => c.state).join()`), 'running');
     } finally {
       await page.close();
