@@ -78,3 +78,22 @@ test('after Settings the next Tab goes on from Back, through the header', async 
   assert.deepEqual(fake.problems, []);
   await page.close();
 });
+
+test('a page opens at its top, however far the page before it was scrolled', async () => {
+  // A short screen: the popover gets 300 px, and the panel scrolls.
+  const { page, fake } = await harness.open(backend({ set_popover_size: { width: 414, height: 300 } }), {
+    height: 300,
+  });
+  await page.locator('.favorite-row').first().waitFor();
+  const scrolled = () => page.evaluate(() => document.querySelector('main.panel').scrollTop);
+  await page.evaluate(() => {
+    const panel = document.querySelector('main.panel');
+    panel.scrollTop = panel.scrollHeight;
+  });
+  assert.ok((await scrolled()) > 0, 'the home page scrolls in a 300 px popover');
+  await page.getByRole('button', { name: 'Settings', exact: true }).click();
+  await page.locator('h1', { hasText: 'Settings' }).waitFor();
+  assert.equal(await scrolled(), 0);
+  assert.deepEqual(fake.problems, []);
+  await page.close();
+});
