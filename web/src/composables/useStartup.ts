@@ -8,6 +8,7 @@ import { prefersReducedMotion } from '../frame/reducedMotion';
 import { listen } from '../ipc';
 import type { RollSoundController } from '../sound/rollSoundController';
 import * as commands from '../ipc/commands';
+import { runBenchmark } from '../perf/runBenchmark';
 import { isTextList } from '../ipc/shapes';
 import { useAppearanceStore } from '../stores/appearance';
 import { useBuilderStore } from '../stores/builder';
@@ -133,6 +134,7 @@ export function useStartup(
     if (perfMode) {
       rollSounds.mute();
       dice.markUnavailable();
+      void runBenchmark();
       return;
     }
     void share.load();
