@@ -1,5 +1,6 @@
-// The start-up benchmark of the real program (run by scripts/bench), against a floor: the same
-// program and web view showing an empty page with one empty script (QUILLMAR_BENCH_FLOOR=1).
+// The performance report of the real program (run by scripts/bench). Every figure is a median
+// of several runs, beside a floor measured in the same run: the same program and web view
+// showing an empty page with one empty script (QUILLMAR_BENCH_FLOOR=1).
 //
 // Each variant runs on its own virtual display with one home kept across its runs (as a user's
 // is), after one warm-up launch that is not counted. Per run:
@@ -8,16 +9,30 @@
 //   (the navigation entry's domInteractive, on the page's wall-clock time origin);
 // - launch -> scripts done: the same to DOMContentLoaded, which waits for those scripts to run;
 // - memory: the summed proportional set size (PSS) of the program and all its helper processes,
-//   5 s after the launch, with the popover hidden.
-// Timings are read over the debugging port after the memory is taken, so the reading does not
-// disturb either figure.
-import { readFile, readdir } from 'node:fs/promises';
+//   with the popover hidden: 5 s after the launch, and again 3 s after it was shown once (for
+//   the interface: shown, one d20 rolled, hidden);
+// - tray click -> visible and painted, main shortcut -> visible: from the instant before
+//   xdotool is started to the page's visibilitychange (visible) and to the second animation
+//   frame after it (painted). xdotool's own start is measured too and printed, not subtracted.
+// Then the in-page benchmark (QUILLMAR_PERF=1, its PERF line) and the evaluation throughput of
+// the roll code alone (web/: vitest bench).
+import { execFile } from 'node:child_process';
+import { mkdtemp, readFile, readdir, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
 
-import { Desktop } from './lib/desktop.mjs';
+import { Desktop, waitFor } from './lib/desktop.mjs';
 import { connectPage } from './lib/page.mjs';
 
 const RUNS = Math.max(5, Number(process.env.QUILLMAR_BENCH_RUNS ?? 5));
 const SETTLE_MS = 5_000;
+const SHOWN_SETTLE_MS = 3_000;
+const execute = promisify(execFile);
+const webDir = fileURLToPath(new URL('../../../web/', import.meta.url));
+const now = () => performance.timeOrigin + performance.now();
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function children(pid) {
   const tasks = await readdir(`/proc/${pid}/task`).catch(() => []);
@@ -35,39 +50,140 @@ async function processTree(pid) {
   return all;
 }
 
-// PSS and USS (private pages only) of the whole process tree, in KiB.
+// What a helper process of the web engine is, from its --type= argument; the program itself is "main".
+async function processKind(pid, root) {
+  if (pid === root) return 'main';
+  const args = (await readFile(`/proc/${pid}/cmdline`, 'utf8').catch(() => '')).split('\0');
+  const type = args.find((arg) => arg.startsWith('--type='))?.slice(7) ?? 'other';
+  const service = args.find((arg) => arg.startsWith('--utility-sub-type='))?.split('.').pop();
+  return service ? `${type} (${service})` : type;
+}
+
+// PSS and USS (private pages only) of the whole process tree, in KiB, also by kind of process.
 async function summedMemoryKiB(pid) {
-  const total = { pss: 0, uss: 0 };
+  const total = { pss: 0, uss: 0, byKind: {} };
   const field = (text, name) => Number(text.match(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm'))?.[1] ?? 0);
   for (const each of await processTree(pid)) {
     const rollup = await readFile(`/proc/${each}/smaps_rollup`, 'utf8').catch(() => '');
+    const kind = await processKind(each, pid);
     total.pss += field(rollup, 'Pss');
     total.uss += field(rollup, 'Private_Clean') + field(rollup, 'Private_Dirty');
+    total.byKind[kind] = (total.byKind[kind] ?? 0) + field(rollup, 'Pss');
   }
   return total;
 }
 
-async function once(desktop, env) {
-  const launchedAt = performance.timeOrigin + performance.now();
+// Resolves (in the page) with when the page next becomes visible and when two frames later it
+// has been painted, on the page's wall clock.
+const WATCH_SHOWN = `window.__benchShown = new Promise((resolve) => {
+  const seen = () => {
+    if (document.visibilityState !== 'visible') return;
+    document.removeEventListener('visibilitychange', seen);
+    const visible = performance.timeOrigin + performance.now();
+    requestAnimationFrame(() => requestAnimationFrame(() =>
+      resolve({ visible, painted: performance.timeOrigin + performance.now() })));
+  };
+  document.addEventListener('visibilitychange', seen);
+}), document.visibilityState`;
+
+// From the instant before `xdotool args` starts to visible and to painted, in ms.
+async function timeShowing(desktop, page, popover, args) {
+  const state = await page.evaluate(WATCH_SHOWN);
+  if (state !== 'hidden') throw new Error(`the page is ${state} before it is shown`);
+  const started = now();
+  await desktop.x(['xdotool', ...args]);
+  const { visible, painted } = await page.evaluate('window.__benchShown');
+  await waitFor('the popover to be mapped', () => desktop.isMapped(popover));
+  return { visible: visible - started, painted: painted - started };
+}
+
+async function hideWith(desktop, page, popover, args) {
+  await desktop.x(['xdotool', ...args]);
+  await waitFor('the popover to be hidden', async () => !(await desktop.isMapped(popover)));
+  await waitFor('the page to be hidden', async () => (await page.evaluate('document.visibilityState')) === 'hidden');
+}
+
+// What starting xdotool alone costs (it moves the pointer where it already is).
+async function xdotoolStart(desktop, icon) {
+  const started = now();
+  await desktop.x(['xdotool', 'mousemove', String(icon.x), String(icon.y)]);
+  return now() - started;
+}
+
+async function once(desktop, env, interfacePage) {
+  const launchedAt = now();
   const app = await desktop.launch({ env });
-  await new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
+  await sleep(SETTLE_MS);
   if (!app.running) throw new Error(`the program ended; stderr:\n${app.stderr}`);
   const memory = await summedMemoryKiB(app.child.pid);
   const page = await connectPage(app);
-  const timing = await page.evaluate(`(() => {
-    const [navigation] = performance.getEntriesByType('navigation');
-    return { origin: performance.timeOrigin, interactive: navigation.domInteractive,
-             loaded: navigation.domContentLoadedEventStart };
-  })()`);
-  await page.close();
-  await app.stop();
-  desktop.launches = [];
-  return {
-    firstScript: timing.origin + timing.interactive - launchedAt,
-    scriptsDone: timing.origin + timing.loaded - launchedAt,
-    pssMiB: memory.pss / 1024,
-    ussMiB: memory.uss / 1024,
-  };
+  try {
+    const timing = await page.evaluate(`(() => {
+      const [navigation] = performance.getEntriesByType('navigation');
+      return { origin: performance.timeOrigin, interactive: navigation.domInteractive,
+               loaded: navigation.domContentLoadedEventStart };
+    })()`);
+    const popover = await desktop.popoverWindow();
+    const icon = await desktop.trayIconCentre();
+    const spawnCost = await xdotoolStart(desktop, icon);
+    const tray = await timeShowing(desktop, page, popover, ['click', '1']);
+    if (interfacePage) {
+      await page.evaluate(`document.querySelector('[aria-label="Roll d20"]').click()`);
+      await sleep(500);
+    }
+    await hideWith(desktop, page, popover, ['click', '1']);
+    await sleep(SHOWN_SETTLE_MS);
+    const afterShown = await summedMemoryKiB(app.child.pid);
+    const shortcut = await timeShowing(desktop, page, popover, ['key', 'alt+shift+d']);
+    await hideWith(desktop, page, popover, ['key', 'alt+shift+d']);
+    return {
+      firstScript: timing.origin + timing.interactive - launchedAt,
+      scriptsDone: timing.origin + timing.loaded - launchedAt,
+      trayVisible: tray.visible,
+      trayPainted: tray.painted,
+      shortcutVisible: shortcut.visible,
+      shortcutPainted: shortcut.painted,
+      xdotool: spawnCost,
+      pssMiB: memory.pss / 1024,
+      ussMiB: memory.uss / 1024,
+      shownPssMiB: afterShown.pss / 1024,
+      byKind: Object.fromEntries(Object.entries(memory.byKind).map(([kind, kib]) => [kind, kib / 1024])),
+    };
+  } finally {
+    await page.close();
+    await app.stop();
+    desktop.launches = [];
+  }
+}
+
+// One run of the in-page benchmark: its PERF line's samples, or an error with what it printed.
+async function perfOnce(desktop) {
+  const app = await desktop.launch({ env: { QUILLMAR_PERF: '1' }, devtools: false });
+  try {
+    await app.exit(120_000);
+  } finally {
+    await app.stop();
+    desktop.launches = [];
+  }
+  const line = app.stdout.match(/^PERF (.*)$/m)?.[1];
+  if (line === undefined || line.startsWith('failed: ') || line === 'refused') {
+    throw new Error(`the in-page benchmark gave no samples: ${line ?? app.stdout}\n${app.stderr}`);
+  }
+  return JSON.parse(line);
+}
+
+// The roll code alone, in Node: the rolls per second of each expression, from the median time.
+async function evaluationThroughput() {
+  const dir = await mkdtemp(join(tmpdir(), 'quillmar-bench-'));
+  try {
+    const output = join(dir, 'bench.json');
+    await execute('npx', ['vitest', 'bench', '--run', '--outputJson', output], { cwd: webDir });
+    const report = JSON.parse(await readFile(output, 'utf8'));
+    const rows = report.files.flatMap((file) => file.groups.flatMap((group) => group.benchmarks));
+    return rows.map((row) => ({ name: row.name, perMedian: 1000 / row.median, hz: row.hz }));
+  } finally {
+    await rm(dir, { recursive: true, force: true });
+  }
 }
 
 function median(values) {
@@ -83,35 +199,70 @@ const variants = {
 
 const desktops = {};
 const samples = {};
+const perfSamples = [];
 try {
   for (const [name, env] of Object.entries(variants)) {
     desktops[name] = await Desktop.start();
     samples[name] = [];
-    await once(desktops[name], env);  // warm-up: the profile directory and the file cache
+    await once(desktops[name], env, name === 'interface');  // warm-up: the profile directory and the file cache
   }
   // Alternating, so that a slow moment of the machine falls on both.
   for (let run = 0; run < RUNS; ++run) {
     for (const [name, env] of Object.entries(variants)) {
-      samples[name].push(await once(desktops[name], env));
+      samples[name].push(await once(desktops[name], env, name === 'interface'));
     }
   }
+  for (let run = 0; run < RUNS; ++run) perfSamples.push(await perfOnce(desktops.interface));
 } finally {
   for (const desktop of Object.values(desktops)) await desktop.stop();
 }
+const throughput = await evaluationThroughput();
 
+const cell = (value, width = 10) => (Number.isFinite(value) ? value.toFixed(1) : '-').padStart(width);
 const rows = [
-  ['launch -> first script (ms)', 'firstScript', 1],
-  ['launch -> scripts done (ms)', 'scriptsDone', 1],
-  ['summed PSS, hidden, 5 s (MiB)', 'pssMiB', 1],
-  ['  of it private (USS, MiB)', 'ussMiB', 1],
+  ['launch -> first script (ms)', 'firstScript'],
+  ['launch -> scripts done (ms)', 'scriptsDone'],
+  ['tray click -> visible (ms)', 'trayVisible'],
+  ['tray click -> painted (ms)', 'trayPainted'],
+  ['shortcut -> visible (ms)', 'shortcutVisible'],
+  ['shortcut -> painted (ms)', 'shortcutPainted'],
+  ['  of these, xdotool start (ms)', 'xdotool'],
+  ['summed PSS, hidden, 5 s (MiB)', 'pssMiB'],
+  ['  of it private (USS, MiB)', 'ussMiB'],
+  ['PSS, hidden after shown (MiB)', 'shownPssMiB'],
 ];
-console.log(`Quillmar start-up benchmark: medians of ${RUNS} runs each`);
-console.log(`${''.padEnd(32)}${'interface'.padStart(10)}${'floor'.padStart(10)}${'ratio'.padStart(8)}`);
+console.log(`Quillmar performance report: medians of ${RUNS} runs each`);
+console.log(`${''.padEnd(34)}${'interface'.padStart(10)}${'floor'.padStart(10)}${'ratio'.padStart(8)}`);
 for (const [label, key] of rows) {
   const ours = median(samples.interface.map((s) => s[key]));
   const floor = median(samples.floor.map((s) => s[key]));
-  console.log(`${label.padEnd(32)}${ours.toFixed(1).padStart(10)}${floor.toFixed(1).padStart(10)}${(ours / floor).toFixed(2).padStart(8)}`);
+  console.log(`${label.padEnd(34)}${cell(ours)}${cell(floor)}${(ours / floor).toFixed(2).padStart(8)}`);
 }
-console.log('targets: first script under 250 ms and within 1.2 x the floor; memory within 1.1 x the floor');
+console.log('  (after shown: the interface was shown, rolled one d20 and was hidden; the floor was shown and hidden)');
+console.log('summed PSS at 5 s by process (MiB):');
+const kinds = [...new Set([...samples.interface, ...samples.floor].flatMap((s) => Object.keys(s.byKind)))].sort();
+for (const kind of kinds) {
+  const ours = median(samples.interface.map((s) => s.byKind[kind] ?? 0));
+  const floor = median(samples.floor.map((s) => s.byKind[kind] ?? 0));
+  console.log(`  ${kind.padEnd(32)}${cell(ours)}${cell(floor)}${cell(ours - floor, 8)}`);
+}
+
+console.log(`in-page benchmark (PERF line, ms; medians of ${RUNS} runs of ${perfSamples[0]?.[0]?.runs ?? '?'} rolls each):`);
+console.log(`${''.padEnd(34)}${'p50'.padStart(10)}${'p95'.padStart(10)}${'max'.padStart(10)}`);
+for (const [index, expression] of ['1d20', '100d6'].entries()) {
+  const of = (key) => median(perfSamples.map((report) => report[index][key]));
+  console.log(`  ${expression.padEnd(32)}${cell(of('p50'))}${cell(of('p95'))}${cell(of('max'))}`);
+}
+
+console.log('evaluation alone (Node, rolls per second):');
+console.log(`${''.padEnd(34)}${'by median'.padStart(10)}${'by mean'.padStart(10)}`);
+for (const row of throughput) {
+  console.log(`  ${row.name.padEnd(32)}${String(Math.round(row.perMedian)).padStart(10)}${String(Math.round(row.hz)).padStart(10)}`);
+}
+
+console.log('targets: first script within 1.10 x the floor, scripts done within 1.2 x; tray click -> painted');
+console.log('under 33 ms (median); 1d20 p95 within two frames + 2 ms (35.3 ms at 60 Hz); 100d6 evaluation at');
+console.log('100,000 rolls per second or more; memory within 1.10 x the floor.');
 console.log('(PSS splits shared libraries among every process mapping them, so other web engine programs');
-console.log(' running at the same time lower it: compare figures from a quiet machine.)');
+console.log(' running at the same time lower it; a loaded machine stretches every timing, the mean most:');
+console.log(' compare figures from a quiet machine.)');
