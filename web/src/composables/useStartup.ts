@@ -74,7 +74,9 @@ export function useStartup(
     if (visible === true) {
       rollSounds.setVisible(true);
       dice.catchUp();
-      sounds.preload();
+      // Decoding the clips holds up the popover's first paint by tens of milliseconds: start
+      // it once the shown popover has been drawn.
+      requestAnimationFrame(() => requestAnimationFrame(() => sounds.preload()));
     } else if (visible === false) {
       rollSounds.setVisible(false);
       session.linkNotUnderstood = false;
