@@ -11,7 +11,8 @@
 // - memory: the summed proportional set size (PSS) of the program and all its helper processes,
 //   with the popover hidden: 5 s after the launch, and again 3 s after it was shown once (for
 //   the interface: shown, one d20 rolled, hidden);
-// - tray click -> visible and painted, main shortcut -> visible: from the instant before
+// - tray click -> visible and painted (the first showing, and again as the third), main
+//   shortcut -> visible and painted (the second showing): from the instant before
 //   xdotool is started to the page's visibilitychange (visible) and to the second animation
 //   frame after it (painted). xdotool's own start is measured too and printed, not subtracted.
 // Then the in-page benchmark (QUILLMAR_PERF=1, its PERF line) and the evaluation throughput of
@@ -44,28 +45,36 @@ async function children(pid) {
   return found;
 }
 
+// Every process under `pid` with its parent.
 async function processTree(pid) {
-  const all = [pid];
-  for (let i = 0; i < all.length; ++i) all.push(...(await children(all[i])));
+  const all = [[pid, 0]];
+  for (let i = 0; i < all.length; ++i) all.push(...(await children(all[i][0])).map((child) => [child, all[i][0]]));
   return all;
 }
 
-// What a helper process of the web engine is, from its --type= argument; the program itself is "main".
-async function processKind(pid, root) {
-  if (pid === root) return 'main';
+async function typeArgument(pid) {
   const args = (await readFile(`/proc/${pid}/cmdline`, 'utf8').catch(() => '')).split('\0');
-  const type = args.find((arg) => arg.startsWith('--type='))?.slice(7) ?? 'other';
-  const service = args.find((arg) => arg.startsWith('--utility-sub-type='))?.split('.').pop();
-  return service ? `${type} (${service})` : type;
+  return args.find((arg) => arg.startsWith('--type='))?.slice(7) ?? 'other';
+}
+
+// What a process of the tree is: the program itself is "main", a web engine helper goes by its
+// --type= argument; what a zygote forks keeps the zygote's arguments, so it is named apart.
+async function processKind(pid, root, parent) {
+  if (pid === root) return 'main';
+  const type = await typeArgument(pid);
+  if (type === 'zygote' && parent !== root && (await typeArgument(parent)) === 'zygote') {
+    return 'forked by the zygote (renderer)';
+  }
+  return type;
 }
 
 // PSS and USS (private pages only) of the whole process tree, in KiB, also by kind of process.
 async function summedMemoryKiB(pid) {
   const total = { pss: 0, uss: 0, byKind: {} };
   const field = (text, name) => Number(text.match(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm'))?.[1] ?? 0);
-  for (const each of await processTree(pid)) {
+  for (const [each, parent] of await processTree(pid)) {
     const rollup = await readFile(`/proc/${each}/smaps_rollup`, 'utf8').catch(() => '');
-    const kind = await processKind(each, pid);
+    const kind = await processKind(each, pid, parent);
     total.pss += field(rollup, 'Pss');
     total.uss += field(rollup, 'Private_Clean') + field(rollup, 'Private_Dirty');
     total.byKind[kind] = (total.byKind[kind] ?? 0) + field(rollup, 'Pss');
@@ -136,11 +145,15 @@ async function once(desktop, env, interfacePage) {
     const afterShown = await summedMemoryKiB(app.child.pid);
     const shortcut = await timeShowing(desktop, page, popover, ['key', 'alt+shift+d']);
     await hideWith(desktop, page, popover, ['key', 'alt+shift+d']);
+    const trayAgain = await timeShowing(desktop, page, popover, ['click', '1']);
+    await hideWith(desktop, page, popover, ['click', '1']);
     return {
       firstScript: timing.origin + timing.interactive - launchedAt,
       scriptsDone: timing.origin + timing.loaded - launchedAt,
       trayVisible: tray.visible,
       trayPainted: tray.painted,
+      trayAgainVisible: trayAgain.visible,
+      trayAgainPainted: trayAgain.painted,
       shortcutVisible: shortcut.visible,
       shortcutPainted: shortcut.painted,
       xdotool: spawnCost,
@@ -224,6 +237,8 @@ const rows = [
   ['launch -> scripts done (ms)', 'scriptsDone'],
   ['tray click -> visible (ms)', 'trayVisible'],
   ['tray click -> painted (ms)', 'trayPainted'],
+  ['  3rd showing: visible (ms)', 'trayAgainVisible'],
+  ['  3rd showing: painted (ms)', 'trayAgainPainted'],
   ['shortcut -> visible (ms)', 'shortcutVisible'],
   ['shortcut -> painted (ms)', 'shortcutPainted'],
   ['  of these, xdotool start (ms)', 'xdotool'],
