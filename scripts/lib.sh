@@ -9,6 +9,8 @@ DEBIAN_PACKAGES=(
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev
   libx11-dev libxcb1-dev libsecret-1-0 libsecret-1-dev libbrotli-dev brotli
   nlohmann-json3-dev libicu-dev libsodium-dev libssl-dev libcurl4-openssl-dev
+  # the update installer's archives
+  libarchive-dev
   # desktop integration: opening links, the URL-scheme handler
   xdg-utils desktop-file-utils
   # tests: GoogleTest, a virtual display with a tray host, the keyring, a browser

@@ -1,69 +1,11 @@
 // The program: sets what Qt and its web engine read before they start, then hands the Qt
 // desktop to the application core.
-#include <QCoreApplication>
-#include <QLoggingCategory>
-
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <string>
-
 #include "app/run.h"
-#include "desktop/private_runtime_dir.h"
-#include "desktop/qt/app_scheme.h"
+#include "desktop/qt/process_environment.h"
 #include "desktop/qt/qt_desktop.h"
 
-namespace {
-
-void append_chromium_flag(const std::string& flag) {
-  const char* current = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
-  std::string flags = current ? current : "";
-  if (flags.find(flag) != std::string::npos) return;  // a restarted program inherits it
-  if (!flags.empty()) flags += ' ';
-  flags += flag;
-  setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
-}
-
-// A TCP port number in decimal, 1 to 65535.
-bool is_port(const char* text) {
-  if (text == nullptr || *text == '\0' || std::strlen(text) > 5) return false;
-  long value = 0;
-  for (const char* c = text; *c; ++c) {
-    if (*c < '0' || *c > '9') return false;
-    value = value * 10 + (*c - '0');
-  }
-  return value >= 1 && value <= 65535;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  // Qt warns at every launch without a runtime directory: give it the private one the instance
-  // socket lives in. When there is none, the instance claim says why and nothing starts.
-  if (auto runtime = quillmar::desktop::private_runtime_dir()) {
-    setenv("XDG_RUNTIME_DIR", runtime->c_str(), 1);
-  }
-  // The web engine refuses to run as root with its sandbox on. Its launch line saying the
-  // sandbox is off stays: whoever runs this as root should know.
-  if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-  // Software GL (llvmpipe) is blocklisted by default, which would cost the page its WebGL.
-  append_chromium_flag("--ignore-gpu-blocklist");
-  // The page's debugging port is for the end-to-end tests alone, on loopback only.
-  const char* test_port = std::getenv("QUILLMAR_TEST_DEVTOOLS_PORT");
-  if (is_port(test_port)) {
-    setenv("QTWEBENGINE_REMOTE_DEBUGGING", (std::string("127.0.0.1:") + test_port).c_str(), 1);
-  } else {
-    unsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
-  }
-
-  // The web engine's start-up settings dump is noise on every launch (QT_LOGGING_RULES can
-  // bring it back).
-  QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
-
-  quillmar::desktop::qt::register_app_scheme();
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-
+  quillmar::desktop::qt::prepare_process_environment();
   quillmar::desktop::qt::QtDesktop shell(argc, argv);
   return quillmar::app::run(shell);
 }

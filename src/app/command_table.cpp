@@ -26,6 +26,8 @@
 #include "shell/popover/popover_commands.h"
 #include "shell/shortcut/shortcut_commands.h"
 #include "shell/shortcut/shortcut_status.h"
+#include "shell/updates/update_check_due.h"
+#include "shell/updates/update_commands.h"
 
 namespace quillmar::app {
 
@@ -159,6 +161,24 @@ constexpr std::array commands{
           return Reply::json(shell::shortcut::write_shortcut_status_json(
               shell::favorite_shortcuts::check_favorite_shortcut(r.app(), *id, *accelerator)));
         }},
+    // Updates: the check and the install wait for the installer on the pool for blocking work.
+    CommandEntry{"update_check_due", false,
+                 [](const CommandRequest& r) {
+                   return Reply::json(shell::updates::update_check_due(r.app()) ? "true" : "false");
+                 }},
+    CommandEntry{"check_for_update", true, nullptr,
+                 [](const CommandRequest& r) {
+                   r.app().tasks().spawn_blocking(
+                       [r] { r.answer(Reply::json(shell::updates::check_for_update(r.app()))); });
+                 }},
+    CommandEntry{"install_update", true, nullptr,
+                 [](const CommandRequest& r) {
+                   r.app().tasks().spawn_blocking(
+                       [r] { r.answer(word_reply(shell::updates::install_update(r.app()))); });
+                 }},
+    CommandEntry{
+        "restart_for_update", false,
+        [](const CommandRequest& r) { return shell::updates::restart_for_update(r.app()); }},
     CommandEntry{"discord_status", false,
                  [](const CommandRequest& r) {
                    return share::discord_status(share::sharing_state(r.app()));

@@ -20,6 +20,8 @@
 #include "shell/popover/popover_state.h"
 #include "shell/popover/show_popover.h"
 #include "shell/shortcut/main_shortcut.h"
+#include "shell/updates/installer_update_source.h"
+#include "shell/updates/update_state.h"
 
 namespace quillmar::app {
 
@@ -48,9 +50,11 @@ void start_chat_sharing(desktop::App& app) {
 
 }  // namespace
 
-Status setup_app(desktop::App& app, const shell::updates::UpdaterConfig& /*config*/) {
+Status setup_app(desktop::App& app, const shell::updates::UpdaterConfig& config) {
   (void)app.set_accessory_policy();
   start_chat_sharing(app);
+  app.manage<shell::updates::UpdateState>(
+      std::make_shared<shell::updates::InstallerUpdateSource>(app.update_installer(), config));
 
   // The tray icon with its menu; without it the program has no presence at all.
   if (auto built = build_tray(app); !built) return built;

@@ -16,6 +16,9 @@
 //   field reads or writes, never together with any other state lock, and never across a
 //   window operation, a monitor or tray query, an emit or a post to the main thread.
 // - StartupRecovered is locked alone.
+// - UpdateState's offered version and the update source's cached update are leaves: each is
+//   locked alone to copy or replace its value, never across an installer call and never
+//   together with PersistLock, which check_for_update takes only after both are released.
 // - ShortcutRegistry is a leaf: locked alone for its own bookkeeping, never across a call to
 //   the system's shortcut service or a shortcut's handler.
 #pragma once

@@ -155,7 +155,10 @@ bool FakeDesktop::ended_at_once() const {
 
 Status FakeDesktop::request_restart() {
   log_.record("request_restart");
-  return request_exit(0);
+  if (auto requested = request_exit(0); !requested) return requested;
+  std::lock_guard lock(desktop_mutex_);
+  restart_requested_ = true;
+  return {};
 }
 
 std::optional<int> FakeDesktop::exit_code() const {
@@ -170,7 +173,16 @@ void FakeDesktop::finish_exit() {
     exit_delivered_ = true;
   }
   if (run_events_) run_events_(*this, {desktop::RunEvent::Kind::Exit, {}});
-  log_.print(R"({"exited":)" + std::to_string(*exit_code()) + "}");
+  bool restart = false;
+  {
+    std::lock_guard lock(desktop_mutex_);
+    restart = restart_requested_;
+  }
+  if (restart) {
+    log_.print(R"({"app":"restart"})");
+  } else {
+    log_.print(R"({"exited":)" + std::to_string(*exit_code()) + "}");
+  }
 }
 
 Result<desktop::Window*> FakeDesktop::window(std::string_view label) {

@@ -56,6 +56,8 @@ class FakeDesktop final : public desktop::Shell, public desktop::App {
   Status post_to_main(std::function<void()> fn) override;
   void post_after(std::chrono::milliseconds delay, std::function<void()> fn) override;
   Status request_exit(int code) override;
+  // Printed as {"app":"restart"} once the exit run event has been delivered, in place of
+  // {"exited":0}.
   Status request_restart() override;
   // Recorded as "exit_now CODE" (and " relaunch"), printed as {"exitedAtOnce":CODE}; the
   // process would be gone, so no exit run event follows.
@@ -120,6 +122,7 @@ class FakeDesktop final : public desktop::Shell, public desktop::App {
   FakeOpener& fake_opener() { return opener_; }
   FakeKeychain& fake_keychain() { return keychain_; }
   FakeHttpClient& fake_http() { return http_; }
+  FakeUpdateInstaller& fake_updater() { return updater_; }
   FakeWindow* popover() { return popover_.get(); }
 
  private:
@@ -165,6 +168,7 @@ class FakeDesktop final : public desktop::Shell, public desktop::App {
   std::optional<int> exit_code_;
   bool exit_delivered_ = false;
   bool exit_refused_ = false;
+  bool restart_requested_ = false;
   bool ended_at_once_ = false;
 
   // Last member: its workers finish before the rest goes away.

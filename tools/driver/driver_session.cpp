@@ -8,6 +8,7 @@
 #include "base64.h"
 #include "chat_controls.h"
 #include "data_file_controls.h"
+#include "update_controls.h"
 
 namespace quillmar::driver {
 
@@ -224,6 +225,10 @@ bool DriverSession::apply_setup(const nlohmann::json& line) {
     return true;
   }
   if (auto shown = apply_chat_control(desktop_, key, value)) {
+    if (!shown->empty()) print(*shown);
+    return true;
+  }
+  if (auto shown = apply_update_control(desktop_, key, value)) {
     if (!shown->empty()) print(*shown);
     return true;
   }

@@ -8,6 +8,7 @@ import { openPicker } from './frame/pickerPeriod';
 import { firstRunLoadState } from './ipc/firstRunReply';
 import { useAppearanceStore } from './stores/appearance';
 import { useBuilderStore } from './stores/builder';
+import { useDiceStore } from './stores/dice';
 import { useFavoritesStore } from './stores/favorites';
 import { useSessionStore } from './stores/session';
 import { useShareStore } from './stores/share';
@@ -22,6 +23,17 @@ vi.mock('./roll/dieSource', async (importOriginal) => {
   });
   return { ...real, defaultDieSource: () => source };
 });
+
+// This machine has no WebGL: the dice package fails as it does where a drawing context cannot be made.
+const scene = vi.hoisted(() => ({ boxes: 0 }));
+vi.mock('@3d-dice/dice-box-threejs', () => ({
+  default: class {
+    constructor() {
+      scene.boxes++;
+      throw new Error('Error creating WebGL context.');
+    }
+  },
+}));
 
 function loadedState(overrides: Record<string, unknown> = {}) {
   return firstRunLoadState(overrides);
@@ -79,6 +91,7 @@ function deferred<T>() {
 
 beforeEach(() => {
   dice.faces.length = 0;
+  scene.boxes = 0;
   localStorage.clear();
 });
 
@@ -470,5 +483,26 @@ describe('announcements', () => {
     observer.disconnect();
     expect(texts.filter((text) => text === 'Sound chosen.')).toHaveLength(2);
     expect(announced()).toBe('Sound chosen.');
+  });
+});
+
+describe('the dice scene', () => {
+  it('without WebGL marks the dice unavailable at start, and a roll shows at once', async () => {
+    const { wrapper, announced } = await start(backend());
+    expect(scene.boxes).toBe(1);
+    expect(useDiceStore().status).toBe('unavailable');
+    expect(wrapper.get('.three-d-note').text()).toBe('3D unavailable');
+    expect(wrapper.find('.dice-scene').exists()).toBe(true);
+    dice.faces.push(12);
+    await wrapper.get('[aria-label="Roll Longsword"]').trigger('click');
+    await flushPromises();
+    expect(announced()).toBe('Longsword: 17. 12. Modifier plus 5.');
+    expect(wrapper.find('.dice-tray').exists()).toBe(false);
+  });
+
+  it('is never loaded in performance mode', async () => {
+    await start(backend({ perf_mode: () => true, perf_report: () => null }));
+    expect(scene.boxes).toBe(0);
+    expect(useDiceStore().status).toBe('unavailable');
   });
 });

@@ -23,6 +23,15 @@ vi.mock('./roll/dieSource', async (importOriginal) => {
   return { ...real, defaultDieSource: () => source };
 });
 
+// No WebGL here: the dice package fails to make its drawing context, so results show at once.
+vi.mock('@3d-dice/dice-box-threejs', () => ({
+  default: class {
+    constructor() {
+      throw new Error('Error creating WebGL context.');
+    }
+  },
+}));
+
 interface Started {
   wrapper: VueWrapper;
   bridge: FakeBridge;

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFileOpenEvent>
-#include <QProcess>
 #include <QTimer>
 #include <QUrl>
 #include <QWebChannel>
@@ -53,7 +52,7 @@ LaunchArgv::LaunchArgv(int argc, char** argv) {
   qt_argv = {program.data(), nullptr};
 }
 
-QtDesktop::QtDesktop(int argc, char** argv)
+QtDesktop::QtDesktop(int argc, char** argv, QtDesktopOptions options)
     : argv_(argc, argv),
       qapp_(std::make_unique<QApplication>(argv_.qt_argc, argv_.qt_argv.data())),
       main_(qapp_.get()),
@@ -62,7 +61,16 @@ QtDesktop::QtDesktop(int argc, char** argv)
       clipboard_(main_) {
   // A tray program: closing or hiding its only window does not end it.
   QApplication::setQuitOnLastWindowClosed(false);
-  program_path_ = QCoreApplication::applicationFilePath().toStdString();
+  started_from_ = running_executable();
+  if (started_from_.empty()) started_from_ = QCoreApplication::applicationFilePath().toStdString();
+  relaunch_program_ = std::move(options.relaunch_program);
+  if (!relaunch_program_) {
+    // From the installed layout, through `current`: the version an update just put there.
+    relaunch_program_ = [this] { return update::program_to_relaunch(started_from_).string(); };
+  }
+  updater_given_ = options.update_installer != nullptr;
+  updater_ = options.update_installer ? std::move(options.update_installer)
+                                      : std::make_unique<UnavailableUpdateInstaller>();
   qapp_->installEventFilter(new OpenedUrlsFilter(
       [this](std::string url) {
         if (run_events_) run_events_(*this, {RunEvent::Kind::OpenedUrls, {std::move(url)}});
@@ -93,6 +101,10 @@ void QtDesktop::set_setup_hook(SetupHook hook) { setup_hook_ = std::move(hook); 
 
 Status QtDesktop::build(AppContext context) {
   context_ = std::move(context);
+  if (!updater_given_) {
+    updater_ = std::make_unique<update::LinuxUpdateInstaller>(
+        http_, context_.version, update::installed_layout_of(started_from_));
+  }
   if (second_instance_) {
     // A later launch is heard on the main thread and handed to a worker, as the handler expects.
     auto claimed = SingleInstance::claim(
@@ -114,6 +126,7 @@ int QtDesktop::run(RunEventHandler on_event) {
   main_.stop();
   if (run_events_) run_events_(*this, {RunEvent::Kind::Exit, {}});
   shut_down();
+  // Only now: the next program must find no instance to hand itself to.
   if (restart_requested_.load()) relaunch();
   return code;
 }
@@ -248,8 +261,11 @@ std::vector<std::string> QtDesktop::launch_arguments() {
   return {argv_.all.begin() + 1, argv_.all.end()};
 }
 
+// Everything a next instance would meet goes first: the tray icon, the key grabs and the
+// instance socket.
 void QtDesktop::shut_down() {
   tray_.remove();
+  shortcuts_.release_all();
   if (single_instance_) single_instance_->close();
   single_instance_.reset();
   channel_ = nullptr;
@@ -259,8 +275,14 @@ void QtDesktop::shut_down() {
 }
 
 void QtDesktop::relaunch() {
-  // The path the program was started from: an update replaces the file there.
-  QProcess::startDetached(QString::fromStdString(program_path_), {});
+  std::string program = relaunch_program_ ? relaunch_program_() : started_from_;
+  auto started = start_detached(program);
+  // The version that was running is better than no program at all.
+  if (!started && program != started_from_) started = start_detached(started_from_);
+  if (!started) {
+    std::fprintf(stderr, "quillmar: the restart failed: %s\n", started.error().c_str());
+    std::fflush(stderr);
+  }
 }
 
 }  // namespace quillmar::desktop::qt

@@ -17,6 +17,7 @@
 #include "desktop/qt/qt_clipboard.h"
 #include "desktop/qt/qt_monitors.h"
 #include "desktop/qt/qt_tray.h"
+#include "desktop/qt/relaunch.h"
 #include "desktop/qt/secret_service_keychain.h"
 #include "desktop/qt/unavailable_services.h"
 #include "desktop/qt/x11/x11_global_shortcuts.h"
@@ -25,6 +26,7 @@
 #include "desktop/system_clock.h"
 #include "desktop/thread_pool_runtime.h"
 #include "net/curl_http_client.h"
+#include "update/linux_update_installer.h"
 
 class QApplication;
 class QWebEngineProfile;
@@ -46,9 +48,18 @@ struct LaunchArgv {
   std::string program;
 };
 
+// What the program's entry chooses for the desktop; each left empty keeps its default.
+struct QtDesktopOptions {
+  // The program a restart starts; by default the one behind the installed layout's `current`
+  // when this process runs from that layout, else the executable it was started from.
+  RelaunchProgram relaunch_program;
+  // By default the Linux installer, over the installed layout this process runs from.
+  std::unique_ptr<UpdateInstaller> update_installer;
+};
+
 class QtDesktop final : public Shell, public App {
  public:
-  QtDesktop(int argc, char** argv);
+  QtDesktop(int argc, char** argv, QtDesktopOptions options = {});
   ~QtDesktop() override;
 
   // Shell.
@@ -87,7 +98,7 @@ class QtDesktop final : public Shell, public App {
   Clock& clock() override { return clock_; }
   Keychain& keychain() override { return keychain_; }
   HttpClient& http() override { return http_; }
-  UpdateInstaller& update_installer() override { return updater_; }
+  UpdateInstaller& update_installer() override { return *updater_; }
 
  private:
   void start();
@@ -98,7 +109,8 @@ class QtDesktop final : public Shell, public App {
 
   LaunchArgv argv_;
   std::unique_ptr<QApplication> qapp_;  // goes last
-  std::string program_path_;            // resolved at start, for a restart after an update
+  std::string started_from_;            // the executable at start; a restart falls back to it
+  RelaunchProgram relaunch_program_;
   MainThread main_;
   SystemClock clock_;
   AppContext context_;
@@ -120,7 +132,10 @@ class QtDesktop final : public Shell, public App {
   SecretServiceKeychain keychain_;
   // The test variables are read here, once.
   net::CurlHttpClient http_{net::test_routing_from_environment()};
-  UnavailableUpdateInstaller updater_;
+  // The options' installer, else an unavailable one until build() knows the running version
+  // and makes the Linux one.
+  std::unique_ptr<UpdateInstaller> updater_;
+  bool updater_given_ = false;
 
   std::unique_ptr<SingleInstance> single_instance_;
   QWebEngineProfile* profile_ = nullptr;    // main thread; deleted after the window

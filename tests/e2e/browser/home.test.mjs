@@ -2,7 +2,7 @@
 // home page's keyboard paths and the copy flow.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { backend, launchBrowser, loadedState, SEEDED } from './support.mjs';
+import { backend, contextOptions, launchBrowser, loadedState, SEEDED } from './support.mjs';
 
 const BEFORE_SHOT = '/tmp/quillmar-web-home.png';
 const AFTER_SHOT = '/tmp/quillmar-web-home-rolled.png';
@@ -176,7 +176,7 @@ test('pager keys, digit keys and the card keys on the home page', async () => {
 });
 
 test('copy for chat says Copied for 1,500 ms after the last copy, and Copy failed when refused', async () => {
-  const context = await harness.browser.newContext({ viewport: { width: 414, height: 720 } });
+  const context = await harness.browser.newContext(contextOptions({ width: 414, height: 720 }));
   const { page, fake } = await harness.open(backend(), { context });
   await page.clock.install();
   await page.reload();

@@ -133,6 +133,14 @@ function scriptRandomValues(faces) {
   };
 }
 
+/**
+ * Browser context options of the suites: the system asks for reduced motion, so the dice are off
+ * by default and a result shows at once (the real program's suite watches the dice).
+ */
+export function contextOptions({ width = 414, height = 480 } = {}) {
+  return { viewport: { width, height }, reducedMotion: "reduce" };
+}
+
 export async function launchBrowser() {
   assert.ok(
     existsSync(join(distDir, "index.html")),
@@ -169,7 +177,7 @@ export async function launchBrowser() {
       { width = 414, height = 480, context = null, faces = null, updates = {} } = {},
     ) {
       const owner =
-        context ?? (await browser.newContext({ viewport: { width, height } }));
+        context ?? (await browser.newContext(contextOptions({ width, height })));
       const page = await owner.newPage();
       const problems = [];
       page.on("pageerror", (error) =>

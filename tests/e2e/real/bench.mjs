@@ -18,13 +18,14 @@
 // Then the in-page benchmark (QUILLMAR_PERF=1, its PERF line) and the evaluation throughput of
 // the roll code alone (web/: vitest bench).
 import { execFile } from 'node:child_process';
-import { mkdtemp, readFile, readdir, rm } from 'node:fs/promises';
+import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 
-import { Desktop, waitFor } from './lib/desktop.mjs';
+import { Desktop, PROGRAM, waitFor } from './lib/desktop.mjs';
+import { summedMemoryKiB } from './lib/process_memory.mjs';
 import { connectPage } from './lib/page.mjs';
 
 const RUNS = Math.max(5, Number(process.env.QUILLMAR_BENCH_RUNS ?? 5));
@@ -34,53 +35,6 @@ const execute = promisify(execFile);
 const webDir = fileURLToPath(new URL('../../../web/', import.meta.url));
 const now = () => performance.timeOrigin + performance.now();
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-async function children(pid) {
-  const tasks = await readdir(`/proc/${pid}/task`).catch(() => []);
-  const found = [];
-  for (const task of tasks) {
-    const text = await readFile(`/proc/${pid}/task/${task}/children`, 'utf8').catch(() => '');
-    found.push(...text.split(/\s+/).filter(Boolean).map(Number));
-  }
-  return found;
-}
-
-// Every process under `pid` with its parent.
-async function processTree(pid) {
-  const all = [[pid, 0]];
-  for (let i = 0; i < all.length; ++i) all.push(...(await children(all[i][0])).map((child) => [child, all[i][0]]));
-  return all;
-}
-
-async function typeArgument(pid) {
-  const args = (await readFile(`/proc/${pid}/cmdline`, 'utf8').catch(() => '')).split('\0');
-  return args.find((arg) => arg.startsWith('--type='))?.slice(7) ?? 'other';
-}
-
-// What a process of the tree is: the program itself is "main", a web engine helper goes by its
-// --type= argument; what a zygote forks keeps the zygote's arguments, so it is named apart.
-async function processKind(pid, root, parent) {
-  if (pid === root) return 'main';
-  const type = await typeArgument(pid);
-  if (type === 'zygote' && parent !== root && (await typeArgument(parent)) === 'zygote') {
-    return 'forked by the zygote (renderer)';
-  }
-  return type;
-}
-
-// PSS and USS (private pages only) of the whole process tree, in KiB, also by kind of process.
-async function summedMemoryKiB(pid) {
-  const total = { pss: 0, uss: 0, byKind: {} };
-  const field = (text, name) => Number(text.match(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm'))?.[1] ?? 0);
-  for (const [each, parent] of await processTree(pid)) {
-    const rollup = await readFile(`/proc/${each}/smaps_rollup`, 'utf8').catch(() => '');
-    const kind = await processKind(each, pid, parent);
-    total.pss += field(rollup, 'Pss');
-    total.uss += field(rollup, 'Private_Clean') + field(rollup, 'Private_Dirty');
-    total.byKind[kind] = (total.byKind[kind] ?? 0) + field(rollup, 'Pss');
-  }
-  return total;
-}
 
 // Resolves (in the page) with when the page next becomes visible and when two frames later it
 // has been painted, on the page's wall clock.
@@ -205,24 +159,35 @@ function median(values) {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
+// The interface as a first run leaves it (3D on, so the dice scene is warmed up at start), the
+// same with 3D switched off in the saved settings, and the floor.
 const variants = {
-  interface: { QUILLMAR_BENCH_FLOOR: '0' },
-  floor: { QUILLMAR_BENCH_FLOOR: '1' },
+  interface: { env: { QUILLMAR_BENCH_FLOOR: '0' }, page: true },
+  'no 3D': { env: { QUILLMAR_BENCH_FLOOR: '0' }, page: true, settings: { threeD: false } },
+  floor: { env: { QUILLMAR_BENCH_FLOOR: '1' }, page: false },
 };
+
+async function saveSettings(desktop, settings) {
+  const header = await readFile(join(dirname(PROGRAM), 'generated/build_settings.h'), 'utf8');
+  const dir = join(desktop.home, '.local/share', header.match(/identifier = "([^"]*)"/)[1]);
+  await mkdir(dir, { recursive: true });
+  await writeFile(join(dir, 'settings.json'), JSON.stringify({ schemaVersion: 2, shortcut: 'Alt+Shift+D', seeded: false, ...settings }));
+}
 
 const desktops = {};
 const samples = {};
 const perfSamples = [];
 try {
-  for (const [name, env] of Object.entries(variants)) {
+  for (const [name, variant] of Object.entries(variants)) {
     desktops[name] = await Desktop.start();
     samples[name] = [];
-    await once(desktops[name], env, name === 'interface');  // warm-up: the profile directory and the file cache
+    if (variant.settings) await saveSettings(desktops[name], variant.settings);
+    await once(desktops[name], variant.env, variant.page);  // warm-up: the profile directory and the file cache
   }
-  // Alternating, so that a slow moment of the machine falls on both.
+  // Alternating, so that a slow moment of the machine falls on all.
   for (let run = 0; run < RUNS; ++run) {
-    for (const [name, env] of Object.entries(variants)) {
-      samples[name].push(await once(desktops[name], env, name === 'interface'));
+    for (const [name, variant] of Object.entries(variants)) {
+      samples[name].push(await once(desktops[name], variant.env, variant.page));
     }
   }
   for (let run = 0; run < RUNS; ++run) perfSamples.push(await perfOnce(desktops.interface));
@@ -247,19 +212,19 @@ const rows = [
   ['PSS, hidden after shown (MiB)', 'shownPssMiB'],
 ];
 console.log(`Quillmar performance report: medians of ${RUNS} runs each`);
-console.log(`${''.padEnd(34)}${'interface'.padStart(10)}${'floor'.padStart(10)}${'ratio'.padStart(8)}`);
+console.log(`${''.padEnd(34)}${'interface'.padStart(10)}${'no 3D'.padStart(10)}${'floor'.padStart(10)}${'ratio'.padStart(8)}`);
 for (const [label, key] of rows) {
-  const ours = median(samples.interface.map((s) => s[key]));
-  const floor = median(samples.floor.map((s) => s[key]));
-  console.log(`${label.padEnd(34)}${cell(ours)}${cell(floor)}${(ours / floor).toFixed(2).padStart(8)}`);
+  const [ours, no3d, floor] = ['interface', 'no 3D', 'floor'].map((name) => median(samples[name].map((s) => s[key])));
+  console.log(`${label.padEnd(34)}${cell(ours)}${cell(no3d)}${cell(floor)}${(ours / floor).toFixed(2).padStart(8)}`);
 }
-console.log('  (after shown: the interface was shown, rolled one d20 and was hidden; the floor was shown and hidden)');
+console.log('  (ratio: the interface over the floor; after shown: the interface was shown, rolled one d20 and');
+console.log('   was hidden, the floor was shown and hidden; the 3D throw\'s memory is in the dice step below)');
 console.log('summed PSS at 5 s by process (MiB):');
-const kinds = [...new Set([...samples.interface, ...samples.floor].flatMap((s) => Object.keys(s.byKind)))].sort();
+const all = Object.values(samples).flat();
+const kinds = [...new Set(all.flatMap((s) => Object.keys(s.byKind)))].sort();
 for (const kind of kinds) {
-  const ours = median(samples.interface.map((s) => s.byKind[kind] ?? 0));
-  const floor = median(samples.floor.map((s) => s.byKind[kind] ?? 0));
-  console.log(`  ${kind.padEnd(32)}${cell(ours)}${cell(floor)}${cell(ours - floor, 8)}`);
+  const [ours, no3d, floor] = ['interface', 'no 3D', 'floor'].map((name) => median(samples[name].map((s) => s.byKind[kind] ?? 0)));
+  console.log(`  ${kind.padEnd(32)}${cell(ours)}${cell(no3d)}${cell(floor)}`);
 }
 
 console.log(`in-page benchmark (PERF line, ms; medians of ${RUNS} runs of ${perfSamples[0]?.[0]?.runs ?? '?'} rolls each):`);

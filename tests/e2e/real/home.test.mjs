@@ -35,9 +35,11 @@ test('the home page loads its state through the real channel and rolls a quick d
       await desktop.shootWindow(popover, SHOT_BEFORE);
 
       await page.evaluate(`document.querySelector('[aria-label="Roll d20"]').click()`);
+      // With 3D on the values show once the dice rest.
       const card = await waitFor('the result card', () => page.evaluate(`(() => {
         const title = document.querySelector('.result-title');
-        return title && {
+        const shown = document.querySelector('output[aria-label="Total"]')?.textContent !== 'Rolling…';
+        return title && shown && {
           title: title.textContent,
           faces: [...document.querySelectorAll('.face')].map((f) => f.getAttribute('aria-label')),
           total: document.querySelector('output[aria-label="Total"]').textContent,

@@ -1,6 +1,6 @@
 // Global shortcuts of the real program under Xvfb: the main shortcut toggles the popover (also
-// with NumLock or CapsLock on), a key another X client holds is a conflict, and a favourite's
-// shortcut hands the favourite to the page.
+// with NumLock or CapsLock on), a key another X client holds is a conflict, a favourite's
+// shortcut hands the favourite to the page, and a held shortcut acts once despite key repeat.
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile, spawn } from 'node:child_process';
@@ -143,6 +143,86 @@ test('a favourite\'s shortcut hands the favourite to the page', { timeout: 90_00
       assert.equal(await page.event('pending-roll'), 'null');
       await mapped(desktop, popover, true);
       assert.deepEqual(await invoke(page, 'take_pending_roll'), { kind: 'favorite', id: 'fireball', source: 'shortcut' });
+    } finally {
+      await page.close();
+    }
+  }));
+
+/**
+ * Holds `keys` down long enough for the server's key repeat to run, then lets go; `during` is
+ * polled while the key is down. Xvfb repeats held keys unless told not to.
+ */
+async function holdKeys(desktop, keys, during = async () => {}) {
+  await desktop.x(['xset', 'r', 'on']);
+  assert.match(await desktop.x(['xset', 'q']), /auto repeat:\s+on/);
+  await desktop.x(['xdotool', 'keydown', keys]);
+  const until = Date.now() + 1500;
+  try {
+    while (Date.now() < until) {
+      await during();
+      await new Promise((resolve) => setTimeout(resolve, 30));
+    }
+  } finally {
+    await desktop.x(['xdotool', 'keyup', keys]);
+  }
+}
+
+test('a held main shortcut toggles the popover once, and the next press toggles it again', { timeout: 90_000 }, () =>
+  withDesktop(async (desktop) => {
+    const { page, popover } = await started(desktop);
+    try {
+      let hiddenWhileHeld = 0;
+      let seenShown = false;
+      await holdKeys(desktop, 'alt+shift+d', async () => {
+        const shown = await desktop.isMapped(popover);
+        seenShown ||= shown;
+        if (seenShown && !shown) hiddenWhileHeld += 1;
+      });
+      assert.equal(hiddenWhileHeld, 0, 'the key repeat hid the popover again');
+      await mapped(desktop, popover, true);
+      await desktop.x(['xdotool', 'key', 'alt+shift+d']);
+      await mapped(desktop, popover, false);
+    } finally {
+      await page.close();
+    }
+  }));
+
+test('a held favourite shortcut hands the favourite over once', { timeout: 90_000 }, () =>
+  withDesktop(async (desktop) => {
+    const dir = await dataDir(desktop);
+    await writeFile(join(dir, 'settings.json'), JSON.stringify({ schemaVersion: 2, shortcut: 'Alt+Shift+D', seeded: true }));
+    await writeFile(join(dir, 'favorites.json'), JSON.stringify({
+      schemaVersion: 1,
+      favorites: [{ id: 'fireball', name: 'Fireball', expression: '8d6', mode: 'normal', shortcut: 'Control+Alt+F' }],
+    }));
+    const { page, popover } = await started(desktop);
+    try {
+      await page.openRawChannel();
+      await holdKeys(desktop, 'ctrl+alt+f');
+      await mapped(desktop, popover, true);
+      await page.event('pending-roll');
+      const count = () => page.evaluate(`window.__raw.events.filter(([n]) => n === 'pending-roll').length`);
+      assert.equal(await count(), 1);
+      // A real second press still counts.
+      await desktop.x(['xdotool', 'key', 'ctrl+alt+f']);
+      await waitFor('a second pending roll', async () => (await count()) === 2);
+    } finally {
+      await page.close();
+    }
+  }));
+
+test('a key held in the shown popover still reaches the page as a repeat', { timeout: 90_000 }, () =>
+  withDesktop(async (desktop) => {
+    const { page, popover } = await started(desktop);
+    try {
+      await desktop.x(['xdotool', 'key', 'alt+shift+d']);
+      await mapped(desktop, popover, true);
+      await waitFor('the page to have the focus', () => page.evaluate('document.hasFocus()'));
+      await page.evaluate(`window.__held = []; addEventListener('keydown', (e) => e.code === 'KeyQ' && window.__held.push(e.repeat), true)`);
+      await holdKeys(desktop, 'q');
+      const held = await page.evaluate('window.__held');
+      assert.ok(held.length > 2, `only ${held.length} key downs`);
+      assert.deepEqual(held, [false, ...held.slice(1).map(() => true)]);
     } finally {
       await page.close();
     }

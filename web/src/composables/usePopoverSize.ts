@@ -14,8 +14,14 @@ export interface FrameElements {
   page: Ref<HTMLElement | null>;
 }
 
-/** Returns the frame's height limit in pixels: the granted height once one is known. */
-export function usePopoverSize(elements: FrameElements): ComputedRef<number> {
+export interface PopoverSize {
+  /** The frame's height limit in pixels: the granted height once one is known. */
+  maxHeight: ComputedRef<number>;
+  /** Changes the width tier; completes when the window has the new width. */
+  setWidth(width: number): Promise<void>;
+}
+
+export function usePopoverSize(elements: FrameElements): PopoverSize {
   const sizeCap = ref<number | null>(null);
   let resizeObserver: ResizeObserver | null = null;
   let hiddenChanges: MutationObserver | null = null;
@@ -66,5 +72,5 @@ export function usePopoverSize(elements: FrameElements): ComputedRef<number> {
     hiddenChanges?.disconnect();
   });
 
-  return computed(() => sizeCap.value ?? MAX_HEIGHT);
+  return { maxHeight: computed(() => sizeCap.value ?? MAX_HEIGHT), setWidth: sizer.setWidth };
 }

@@ -1,6 +1,7 @@
 // The start sequence: the saved state into the stores, the backend events the frame answers, the
 // pending roll, then the work that waits for the page (sharing, updates, the tray picture).
 import { onBeforeUnmount, onMounted, ref, type Ref } from 'vue';
+import type { SceneController } from '../dice/sceneController';
 import { takeFirstRun } from '../frame/firstRun';
 import { navigationTarget } from '../frame/pages';
 import { closePicker } from '../frame/pickerPeriod';
@@ -29,6 +30,7 @@ export interface Startup {
 /** Starts once the component is mounted; its subscriptions end when it is torn down. */
 export function useStartup(
   takePendingRoll: () => Promise<void>,
+  scene: SceneController,
   rollSounds: Pick<RollSoundController, 'setVisible' | 'mute'>,
 ): Startup {
   const session = useSessionStore();
@@ -73,12 +75,14 @@ export function useStartup(
   function onVisibility(visible: unknown): void {
     if (visible === true) {
       rollSounds.setVisible(true);
+      scene.setVisible(true);
       dice.catchUp();
       // Decoding the clips holds up the popover's first paint by tens of milliseconds: start
       // it once the shown popover has been drawn.
       requestAnimationFrame(() => requestAnimationFrame(() => sounds.preload()));
     } else if (visible === false) {
       rollSounds.setVisible(false);
+      scene.setVisible(false);
       session.linkNotUnderstood = false;
       share.clearNotice();
       void share.saveNameDraft();
@@ -141,6 +145,7 @@ export function useStartup(
     }
     void share.load();
     void updates.launch();
+    scene.warm();
     void appearance.loadTrayImage();
   }
 

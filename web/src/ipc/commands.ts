@@ -136,6 +136,13 @@ export async function shortcutStatus(): Promise<ShortcutStatus | null> {
   return readShortcutStatus(await invoke<unknown>('shortcut_status'));
 }
 
+/** Makes `accelerator` the main shortcut; the reply says whether it is registered now. */
+export async function setShortcut(accelerator: string): Promise<ShortcutStatus> {
+  const reply = readShortcutStatus(await invoke<unknown>('set_shortcut', { accelerator }));
+  if (reply === null) throw new Error('set_shortcut replied no shortcut status');
+  return reply;
+}
+
 // --- Diagnostics -------------------------------------------------------------------------------
 
 /** A rectangle in physical pixels. */
@@ -208,6 +215,20 @@ export async function getDiagnostics(): Promise<DiagnosticsReply> {
 
 export async function saveThreeD(enabled: boolean): Promise<void> {
   await invoke('save_three_d', { enabled });
+}
+
+// The settings page: the main shortcut as saved, the links switch, quitting.
+
+export async function saveShortcut(shortcut: string): Promise<void> {
+  await invoke('save_shortcut', { shortcut });
+}
+
+export async function saveAllowLinks(allowed: boolean): Promise<void> {
+  await invoke('save_allow_links', { allowed });
+}
+
+export async function quitApp(): Promise<void> {
+  await invoke('quit_app');
 }
 
 /** The stored tray picture's bytes; empty when there is none. */

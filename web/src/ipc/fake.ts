@@ -102,6 +102,19 @@ export function favoriteCommands(): Record<string, FakeHandler> {
   };
 }
 
+/**
+ * Handlers for the settings page's own commands, answering as a backend on which every shortcut
+ * is free and every save succeeds.
+ */
+export function settingsCommands(): Record<string, FakeHandler> {
+  return {
+    set_shortcut: ({ args }) => ({ kind: 'registered', accelerator: String(args['accelerator']).trim() }),
+    save_shortcut: () => null,
+    save_allow_links: () => null,
+    quit_app: () => null,
+  };
+}
+
 /** The sharing commands' names, as the browser suites give their replies. */
 export const SHARING_COMMANDS = [
   'discord_status',

@@ -1,23 +1,13 @@
 import { defineStore } from 'pinia';
 import { computed, ref } from 'vue';
+import type { DicePlan } from '../dice/plan';
 import * as commands from '../ipc/commands';
+
+export type { DicePiece, DicePlan } from '../dice/plan';
 
 export type DiceStatus = 'idle' | 'loading' | 'ready' | 'unavailable';
 export type TrayState = 'empty' | 'rolling' | 'settled';
 export type Tier = 'compact' | 'medium' | 'large';
-
-export interface DicePiece {
-  faces: number;
-  value: number;
-  dimmed: boolean;
-  part: 'tens' | 'units' | null;
-}
-
-export interface DicePlan {
-  pieces: DicePiece[];
-  more: number;
-  seed: number;
-}
 
 export type HoldEvent =
   | { kind: 'rolled'; roll: number; threeD: boolean; hasDice: boolean; diceInView: boolean; reducedMotion: boolean }

@@ -1,5 +1,6 @@
 import { defineStore } from 'pinia';
 import { ref } from 'vue';
+import * as commands from '../ipc/commands';
 import type { ShortcutStatus } from '../ipc/commands';
 
 export type { ShortcutKind, ShortcutStatus } from '../ipc/commands';
@@ -27,5 +28,45 @@ export const useSettingsStore = defineStore('settings', () => {
     allowLinks.value = typeof saved === 'boolean' ? saved : true;
   }
 
-  return { shortcut, status, fallbackFrom, saveFailed, allowLinks, hydrate, hydrateLinks };
+  async function save(write: Promise<void>): Promise<void> {
+    try {
+      await write;
+      saveFailed.value = false;
+    } catch {
+      saveFailed.value = true;
+    }
+  }
+
+  /** The switch moves at once; a failed save keeps it for this run. */
+  async function setAllowLinks(allowed: boolean): Promise<void> {
+    allowLinks.value = allowed;
+    await save(commands.saveAllowLinks(allowed));
+  }
+
+  /**
+   * Registers `accelerator` as the main shortcut and, once registered, saves it. Any other
+   * outcome changes nothing: the previous shortcut stays. Rejects when the backend cannot be asked.
+   */
+  async function changeShortcut(accelerator: string): Promise<ShortcutStatus> {
+    const reply = await commands.setShortcut(accelerator);
+    if (reply.kind !== 'registered') return reply;
+    status.value = reply;
+    // The backend may answer with the text it already had for the same keys.
+    shortcut.value = reply.accelerator;
+    fallbackFrom.value = null;
+    await save(commands.saveShortcut(reply.accelerator));
+    return reply;
+  }
+
+  return {
+    shortcut,
+    status,
+    fallbackFrom,
+    saveFailed,
+    allowLinks,
+    hydrate,
+    hydrateLinks,
+    setAllowLinks,
+    changeShortcut,
+  };
 });

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <X11/keysym.h>
 #include <linux/input-event-codes.h>
@@ -203,6 +204,16 @@ Status X11GlobalShortcuts::ungrab(const Accelerator& accelerator) {
   return {};
 }
 
+void X11GlobalShortcuts::release_all() {
+  if (auto* c = connection()) {
+    xcb_window_t root = root_window(c);
+    if (root != XCB_WINDOW_NONE) {
+      for (const auto& g : grabs_) ungrab_variants(c, root, XKey{g.keycode, g.modifiers});
+    }
+  }
+  grabs_.clear();
+}
+
 bool X11GlobalShortcuts::nativeEventFilter(const QByteArray& event_type, void* message,
                                            qintptr* /*result*/) {
   if (event_type != "xcb_generic_event_t" || message == nullptr || !key_handler_) return false;
@@ -218,18 +229,38 @@ bool X11GlobalShortcuts::nativeEventFilter(const QByteArray& event_type, void* m
     auto held = find_grab(grabs_, key->detail, modifiers);
     if (held == grabs_.end()) return false;
     Accelerator pressed = held->accelerator;
-    return key_handler_(pressed, ShortcutEvent::Pressed);
+    return repeats_.take({key->detail, key->time, ShortcutEvent::Pressed},
+                         [this, pressed](std::uint8_t keycode, ShortcutEvent kind) {
+                           if (kind == ShortcutEvent::Released) return deliver_release(keycode);
+                           return key_handler_(pressed, ShortcutEvent::Pressed);
+                         });
   }
+  bool taken = repeats_.take(
+      {key->detail, key->time, ShortcutEvent::Released},
+      [this](std::uint8_t keycode, ShortcutEvent) { return deliver_release(keycode); });
+  // The press that would make it a repeat comes with it in the same batch of events, which is
+  // handled before the event loop runs the flush.
+  if (repeats_.holding()) {
+    QTimer::singleShot(0, &flush_context_, [this] { flush_held_release(); });
+  }
+  return taken;
+}
+
+bool X11GlobalShortcuts::deliver_release(std::uint8_t keycode) {
   // The modifiers may already be up when the key is released: each grab of the key is offered
   // in grab order until the one that was pressed takes it.
   std::vector<Accelerator> offered;
   for (const auto& g : grabs_) {
-    if (g.keycode == key->detail) offered.push_back(g.accelerator);
+    if (g.keycode == keycode) offered.push_back(g.accelerator);
   }
   for (const auto& accelerator : offered) {
     if (key_handler_(accelerator, ShortcutEvent::Released)) return true;
   }
   return false;
+}
+
+void X11GlobalShortcuts::flush_held_release() {
+  repeats_.flush([this](std::uint8_t keycode, ShortcutEvent) { return deliver_release(keycode); });
 }
 
 }  // namespace quillmar::desktop::qt

@@ -216,9 +216,10 @@ export class Desktop {
   /**
    * Launches the program; `devtools` gives it a debugging port (its number is returned on the
    * launch). With `privateSession` it runs inside a session bus of its own with an unlocked
-   * gnome-keyring (kept under this desktop's HOME), reachable as `launch.session`.
+   * gnome-keyring (kept under this desktop's HOME), reachable as `launch.session`. `program`
+   * runs another build of the program instead of PROGRAM.
    */
-  async launch({ args = [], env = {}, devtools = true, privateSession = false } = {}) {
+  async launch({ args = [], env = {}, devtools = true, privateSession = false, program = PROGRAM } = {}) {
     const port = devtools ? await freePort() : undefined;
     const extra = { ...env };
     if (port) extra.QUILLMAR_TEST_DEVTOOLS_PORT = String(port);
@@ -229,10 +230,10 @@ export class Desktop {
       const dir = join(this.root, `session-${this.launches.length + 1}`);
       await mkdir(dir);
       session = new PrivateSession(dir, environment);
-      child = spawn('dbus-run-session', ['--', privateSessionScript, dir, PROGRAM, ...args],
+      child = spawn('dbus-run-session', ['--', privateSessionScript, dir, program, ...args],
                     { env: environment, stdio: ['ignore', 'pipe', 'pipe'], detached: true });
     } else {
-      child = spawn(PROGRAM, args, { env: environment, stdio: ['ignore', 'pipe', 'pipe'] });
+      child = spawn(program, args, { env: environment, stdio: ['ignore', 'pipe', 'pipe'] });
     }
     const launch = new Launch(child, { group: privateSession });
     launch.port = port;

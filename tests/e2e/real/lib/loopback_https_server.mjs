@@ -1,6 +1,7 @@
 // An HTTPS server on 127.0.0.1 that stands in for a real host: it shows the test authority's
-// certificate for that host, records every request and answers from a script (204 when the
-// script is empty). The program reaches it through QUILLMAR_TEST_CONNECT_TO.
+// certificate for that host, records every request and answers a path it serves with its file,
+// anything else from a script (204 when the script is empty). The program reaches it through
+// QUILLMAR_TEST_CONNECT_TO.
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:https';
 import { performance } from 'node:perf_hooks';
@@ -15,6 +16,7 @@ export class LoopbackHttpsServer {
     server.caFile = authority.caFile;
     server.requests = [];
     server.script = [];
+    server.files = new Map();
     server.https = createServer(
       { key: await readFile(authority.keyFile), cert: await readFile(authority.certFile) },
       (request, response) => server.#serve(request, response),
@@ -32,6 +34,12 @@ export class LoopbackHttpsServer {
     request.on('end', () => {
       record.body = Buffer.concat(chunks).toString('utf8');
       this.requests.push(record);
+      const file = this.files.get(request.url);
+      if (file !== undefined) {
+        response.writeHead(200, { 'content-length': file.length });
+        response.end(file);
+        return;
+      }
       const { status = 204, headers = {} } = this.script.shift() ?? {};
       response.writeHead(status, headers);
       response.end();
@@ -41,6 +49,11 @@ export class LoopbackHttpsServer {
   /** The next requests are answered with these {status, headers}, in order. */
   answer(...responses) {
     this.script.push(...responses);
+  }
+
+  /** Every later GET of `path` is answered 200 with `content` (a string or a Buffer). */
+  serve(path, content) {
+    this.files.set(path, Buffer.from(content));
   }
 
   /** What the program needs in its environment to reach this server under `host`. */
