@@ -55,7 +55,8 @@ async function timeShowing(desktop, page, popover, args) {
   if (state !== 'hidden') throw new Error(`the page is ${state} before it is shown`);
   const started = now();
   await desktop.x(['xdotool', ...args]);
-  const { visible, painted } = await page.evaluate('window.__benchShown');
+  const { visible, painted } = await waitFor(`the page to be shown by xdotool ${args.join(' ')}`,
+    () => page.evaluate('Promise.race([window.__benchShown, new Promise((resolve) => setTimeout(resolve, 1000))])'));
   await waitFor('the popover to be mapped', () => desktop.isMapped(popover));
   return { visible: visible - started, painted: painted - started };
 }
@@ -99,6 +100,7 @@ async function once(desktop, env, interfacePage) {
     const afterShown = await summedMemoryKiB(app.child.pid);
     const shortcut = await timeShowing(desktop, page, popover, ['key', 'alt+shift+d']);
     await hideWith(desktop, page, popover, ['key', 'alt+shift+d']);
+    await sleep(1_000);  // a tray click right after the popover hid is not taken as a new one
     const trayAgain = await timeShowing(desktop, page, popover, ['click', '1']);
     await hideWith(desktop, page, popover, ['click', '1']);
     return {
@@ -188,6 +190,7 @@ try {
   for (let run = 0; run < RUNS; ++run) {
     for (const [name, variant] of Object.entries(variants)) {
       samples[name].push(await once(desktops[name], variant.env, variant.page));
+      process.stderr.write(`bench: run ${run + 1} of ${name} measured\n`);
     }
   }
   for (let run = 0; run < RUNS; ++run) perfSamples.push(await perfOnce(desktops.interface));
