@@ -146,9 +146,21 @@ describe('the start sequence', () => {
     ]);
   });
 
-  it('starts nothing more in performance mode', async () => {
-    const { invoked } = await start(backend({ perf_mode: () => true }));
-    expect(invoked()).toEqual(['load_state', 'shortcut_status', 'take_pending_roll', 'perf_mode']);
+  it('runs only the benchmark in performance mode, which reports its failure with perf_report', async () => {
+    const reports: unknown[] = [];
+    const { invoked } = await start(
+      backend({
+        perf_mode: () => true,
+        perf_report: ({ args }) => {
+          reports.push(args);
+          return null;
+        },
+      }),
+    );
+    await vi.waitFor(() => expect(reports).toHaveLength(1));
+    expect(invoked()).toEqual(['load_state', 'shortcut_status', 'take_pending_roll', 'perf_mode', 'perf_report']);
+    // No faces are scripted, so the first warm-up roll fails.
+    expect(reports).toEqual([{ report: 'failed: no scripted face left' }]);
   });
 
   it('asks for the tray picture only when one is stored, and sets it on the root element', async () => {

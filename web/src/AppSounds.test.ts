@@ -43,7 +43,12 @@ interface Started {
 let mounted: VueWrapper | null = null;
 
 async function start(
-  options: { sounds?: Record<string, unknown>; handlers?: Record<string, FakeHandler>; audio?: RecordingOptions } = {},
+  options: {
+    sounds?: Record<string, unknown>;
+    handlers?: Record<string, FakeHandler>;
+    audio?: RecordingOptions;
+    shown?: boolean;
+  } = {},
 ): Promise<Started> {
   const context = new RecordingContext(options.audio);
   setSoundPlayer(
@@ -68,9 +73,11 @@ async function start(
   const wrapper = mount(App, { global: { plugins: [pinia] }, attachTo: document.body });
   mounted = wrapper;
   await flushPromises();
-  // The popover shows, as it does when the page is first used.
-  bridge.emit('popover-visibility', true);
-  await flushPromises();
+  if (options.shown !== false) {
+    // The popover shows, as it does when the page is first used, and is drawn.
+    bridge.emit('popover-visibility', true);
+    await drawn();
+  }
   let seen = 0;
   const heard = () => {
     const all = context.nodes.filter((node) => node.kind === 'source' || node.kind === 'oscillator');
@@ -79,6 +86,12 @@ async function start(
     return fresh;
   };
   return { wrapper, bridge, context, heard };
+}
+
+/** Two animation frames and what they started. */
+async function drawn(): Promise<void> {
+  await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  await flushPromises();
 }
 
 async function rollD20(wrapper: VueWrapper, face: number): Promise<void> {
@@ -121,6 +134,15 @@ describe('the roll sounds of the frame', () => {
     bridge.emit('popover-visibility', true);
     await flushPromises();
     expect(context.requests).toEqual(['suspend', 'resume', 'suspend', 'resume']);
+    expect(context.decoded.map((bytes) => String.fromCharCode(...bytes))).toEqual(['h1', 'h2', 's1', 's2']);
+  });
+
+  it('preloads at the first showing only once the popover has been drawn', async () => {
+    const { bridge, context } = await start({ shown: false });
+    bridge.emit('popover-visibility', true);
+    await flushPromises();
+    expect(context.decoded).toEqual([]);
+    await drawn();
     expect(context.decoded.map((bytes) => String.fromCharCode(...bytes))).toEqual(['h1', 'h2', 's1', 's2']);
   });
 

@@ -1,5 +1,6 @@
-// The start-up benchmark of the real program (run by scripts/bench), against a floor: the same
-// program and web view showing an empty page with one empty script (QUILLMAR_BENCH_FLOOR=1).
+// The performance report of the real program (run by scripts/bench). Every figure is a median
+// of several runs, beside a floor measured in the same run: the same program and web view
+// showing an empty page with one empty script (QUILLMAR_BENCH_FLOOR=1).
 //
 // Each variant runs on its own virtual display with one home kept across its runs (as a user's
 // is), after one warm-up launch that is not counted. Per run:
@@ -8,66 +9,150 @@
 //   (the navigation entry's domInteractive, on the page's wall-clock time origin);
 // - launch -> scripts done: the same to DOMContentLoaded, which waits for those scripts to run;
 // - memory: the summed proportional set size (PSS) of the program and all its helper processes,
-//   5 s after the launch, with the popover hidden.
-// Timings are read over the debugging port after the memory is taken, so the reading does not
-// disturb either figure.
-import { readFile, readdir } from 'node:fs/promises';
+//   with the popover hidden: 5 s after the launch, and again 3 s after it was shown once (for
+//   the interface: shown, one d20 rolled, hidden);
+// - tray click -> visible and painted (the first showing, and again as the third), main
+//   shortcut -> visible and painted (the second showing): from the instant before
+//   xdotool is started to the page's visibilitychange (visible) and to the second animation
+//   frame after it (painted). xdotool's own start is measured too and printed, not subtracted.
+// Then the in-page benchmark (QUILLMAR_PERF=1, its PERF line) and the evaluation throughput of
+// the roll code alone (web/: vitest bench).
+import { execFile } from 'node:child_process';
+import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
 
-import { Desktop } from './lib/desktop.mjs';
+import { Desktop, PROGRAM, waitFor } from './lib/desktop.mjs';
+import { summedMemoryKiB } from './lib/process_memory.mjs';
 import { connectPage } from './lib/page.mjs';
 
 const RUNS = Math.max(5, Number(process.env.QUILLMAR_BENCH_RUNS ?? 5));
 const SETTLE_MS = 5_000;
+const SHOWN_SETTLE_MS = 3_000;
+const execute = promisify(execFile);
+const webDir = fileURLToPath(new URL('../../../web/', import.meta.url));
+const now = () => performance.timeOrigin + performance.now();
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-async function children(pid) {
-  const tasks = await readdir(`/proc/${pid}/task`).catch(() => []);
-  const found = [];
-  for (const task of tasks) {
-    const text = await readFile(`/proc/${pid}/task/${task}/children`, 'utf8').catch(() => '');
-    found.push(...text.split(/\s+/).filter(Boolean).map(Number));
-  }
-  return found;
+// Resolves (in the page) with when the page next becomes visible and when two frames later it
+// has been painted, on the page's wall clock.
+const WATCH_SHOWN = `window.__benchShown = new Promise((resolve) => {
+  const seen = () => {
+    if (document.visibilityState !== 'visible') return;
+    document.removeEventListener('visibilitychange', seen);
+    const visible = performance.timeOrigin + performance.now();
+    requestAnimationFrame(() => requestAnimationFrame(() =>
+      resolve({ visible, painted: performance.timeOrigin + performance.now() })));
+  };
+  document.addEventListener('visibilitychange', seen);
+}), document.visibilityState`;
+
+// From the instant before `xdotool args` starts to visible and to painted, in ms.
+async function timeShowing(desktop, page, popover, args) {
+  const state = await page.evaluate(WATCH_SHOWN);
+  if (state !== 'hidden') throw new Error(`the page is ${state} before it is shown`);
+  const started = now();
+  await desktop.x(['xdotool', ...args]);
+  const { visible, painted } = await waitFor(`the page to be shown by xdotool ${args.join(' ')}`,
+    () => page.evaluate('Promise.race([window.__benchShown, new Promise((resolve) => setTimeout(resolve, 1000))])'));
+  await waitFor('the popover to be mapped', () => desktop.isMapped(popover));
+  return { visible: visible - started, painted: painted - started };
 }
 
-async function processTree(pid) {
-  const all = [pid];
-  for (let i = 0; i < all.length; ++i) all.push(...(await children(all[i])));
-  return all;
+async function hideWith(desktop, page, popover, args) {
+  await desktop.x(['xdotool', ...args]);
+  await waitFor('the popover to be hidden', async () => !(await desktop.isMapped(popover)));
+  await waitFor('the page to be hidden', async () => (await page.evaluate('document.visibilityState')) === 'hidden');
 }
 
-// PSS and USS (private pages only) of the whole process tree, in KiB.
-async function summedMemoryKiB(pid) {
-  const total = { pss: 0, uss: 0 };
-  const field = (text, name) => Number(text.match(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm'))?.[1] ?? 0);
-  for (const each of await processTree(pid)) {
-    const rollup = await readFile(`/proc/${each}/smaps_rollup`, 'utf8').catch(() => '');
-    total.pss += field(rollup, 'Pss');
-    total.uss += field(rollup, 'Private_Clean') + field(rollup, 'Private_Dirty');
-  }
-  return total;
+// What starting xdotool alone costs (it moves the pointer where it already is).
+async function xdotoolStart(desktop, icon) {
+  const started = now();
+  await desktop.x(['xdotool', 'mousemove', String(icon.x), String(icon.y)]);
+  return now() - started;
 }
 
-async function once(desktop, env) {
-  const launchedAt = performance.timeOrigin + performance.now();
+async function once(desktop, env, interfacePage) {
+  const launchedAt = now();
   const app = await desktop.launch({ env });
-  await new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
+  await sleep(SETTLE_MS);
   if (!app.running) throw new Error(`the program ended; stderr:\n${app.stderr}`);
   const memory = await summedMemoryKiB(app.child.pid);
   const page = await connectPage(app);
-  const timing = await page.evaluate(`(() => {
-    const [navigation] = performance.getEntriesByType('navigation');
-    return { origin: performance.timeOrigin, interactive: navigation.domInteractive,
-             loaded: navigation.domContentLoadedEventStart };
-  })()`);
-  await page.close();
-  await app.stop();
-  desktop.launches = [];
-  return {
-    firstScript: timing.origin + timing.interactive - launchedAt,
-    scriptsDone: timing.origin + timing.loaded - launchedAt,
-    pssMiB: memory.pss / 1024,
-    ussMiB: memory.uss / 1024,
-  };
+  try {
+    const timing = await page.evaluate(`(() => {
+      const [navigation] = performance.getEntriesByType('navigation');
+      return { origin: performance.timeOrigin, interactive: navigation.domInteractive,
+               loaded: navigation.domContentLoadedEventStart };
+    })()`);
+    const popover = await desktop.popoverWindow();
+    const icon = await desktop.trayIconCentre();
+    const spawnCost = await xdotoolStart(desktop, icon);
+    const tray = await timeShowing(desktop, page, popover, ['click', '1']);
+    if (interfacePage) {
+      await page.evaluate(`document.querySelector('[aria-label="Roll d20"]').click()`);
+      await sleep(500);
+    }
+    await hideWith(desktop, page, popover, ['click', '1']);
+    await sleep(SHOWN_SETTLE_MS);
+    const afterShown = await summedMemoryKiB(app.child.pid);
+    const shortcut = await timeShowing(desktop, page, popover, ['key', 'alt+shift+d']);
+    await hideWith(desktop, page, popover, ['key', 'alt+shift+d']);
+    await sleep(1_000);  // a tray click right after the popover hid is not taken as a new one
+    const trayAgain = await timeShowing(desktop, page, popover, ['click', '1']);
+    await hideWith(desktop, page, popover, ['click', '1']);
+    return {
+      firstScript: timing.origin + timing.interactive - launchedAt,
+      scriptsDone: timing.origin + timing.loaded - launchedAt,
+      trayVisible: tray.visible,
+      trayPainted: tray.painted,
+      trayAgainVisible: trayAgain.visible,
+      trayAgainPainted: trayAgain.painted,
+      shortcutVisible: shortcut.visible,
+      shortcutPainted: shortcut.painted,
+      xdotool: spawnCost,
+      pssMiB: memory.pss / 1024,
+      ussMiB: memory.uss / 1024,
+      shownPssMiB: afterShown.pss / 1024,
+      byKind: Object.fromEntries(Object.entries(memory.byKind).map(([kind, kib]) => [kind, kib / 1024])),
+    };
+  } finally {
+    await page.close();
+    await app.stop();
+    desktop.launches = [];
+  }
+}
+
+// One run of the in-page benchmark: its PERF line's samples, or an error with what it printed.
+async function perfOnce(desktop) {
+  const app = await desktop.launch({ env: { QUILLMAR_PERF: '1' }, devtools: false });
+  try {
+    await app.exit(120_000);
+  } finally {
+    await app.stop();
+    desktop.launches = [];
+  }
+  const line = app.stdout.match(/^PERF (.*)$/m)?.[1];
+  if (line === undefined || line.startsWith('failed: ') || line === 'refused') {
+    throw new Error(`the in-page benchmark gave no samples: ${line ?? app.stdout}\n${app.stderr}`);
+  }
+  return JSON.parse(line);
+}
+
+// The roll code alone, in Node: the rolls per second of each expression, from the median time.
+async function evaluationThroughput() {
+  const dir = await mkdtemp(join(tmpdir(), 'quillmar-bench-'));
+  try {
+    const output = join(dir, 'bench.json');
+    await execute('npx', ['vitest', 'bench', '--run', '--outputJson', output], { cwd: webDir });
+    const report = JSON.parse(await readFile(output, 'utf8'));
+    const rows = report.files.flatMap((file) => file.groups.flatMap((group) => group.benchmarks));
+    return rows.map((row) => ({ name: row.name, perMedian: 1000 / row.median, hz: row.hz }));
+  } finally {
+    await rm(dir, { recursive: true, force: true });
+  }
 }
 
 function median(values) {
@@ -76,42 +161,91 @@ function median(values) {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
+// The interface as a first run leaves it (3D on, so the dice scene is warmed up at start), the
+// same with 3D switched off in the saved settings, and the floor.
 const variants = {
-  interface: { QUILLMAR_BENCH_FLOOR: '0' },
-  floor: { QUILLMAR_BENCH_FLOOR: '1' },
+  interface: { env: { QUILLMAR_BENCH_FLOOR: '0' }, page: true },
+  'no 3D': { env: { QUILLMAR_BENCH_FLOOR: '0' }, page: true, settings: { threeD: false } },
+  floor: { env: { QUILLMAR_BENCH_FLOOR: '1' }, page: false },
 };
+
+async function saveSettings(desktop, settings) {
+  const header = await readFile(join(dirname(PROGRAM), 'generated/build_settings.h'), 'utf8');
+  const dir = join(desktop.home, '.local/share', header.match(/identifier = "([^"]*)"/)[1]);
+  await mkdir(dir, { recursive: true });
+  await writeFile(join(dir, 'settings.json'), JSON.stringify({ schemaVersion: 2, shortcut: 'Alt+Shift+D', seeded: false, ...settings }));
+}
 
 const desktops = {};
 const samples = {};
+const perfSamples = [];
 try {
-  for (const [name, env] of Object.entries(variants)) {
+  for (const [name, variant] of Object.entries(variants)) {
     desktops[name] = await Desktop.start();
     samples[name] = [];
-    await once(desktops[name], env);  // warm-up: the profile directory and the file cache
+    if (variant.settings) await saveSettings(desktops[name], variant.settings);
+    await once(desktops[name], variant.env, variant.page);  // warm-up: the profile directory and the file cache
   }
-  // Alternating, so that a slow moment of the machine falls on both.
+  // Alternating, so that a slow moment of the machine falls on all.
   for (let run = 0; run < RUNS; ++run) {
-    for (const [name, env] of Object.entries(variants)) {
-      samples[name].push(await once(desktops[name], env));
+    for (const [name, variant] of Object.entries(variants)) {
+      samples[name].push(await once(desktops[name], variant.env, variant.page));
+      process.stderr.write(`bench: run ${run + 1} of ${name} measured\n`);
     }
   }
+  for (let run = 0; run < RUNS; ++run) perfSamples.push(await perfOnce(desktops.interface));
 } finally {
   for (const desktop of Object.values(desktops)) await desktop.stop();
 }
+const throughput = await evaluationThroughput();
 
+const cell = (value, width = 10) => (Number.isFinite(value) ? value.toFixed(1) : '-').padStart(width);
 const rows = [
-  ['launch -> first script (ms)', 'firstScript', 1],
-  ['launch -> scripts done (ms)', 'scriptsDone', 1],
-  ['summed PSS, hidden, 5 s (MiB)', 'pssMiB', 1],
-  ['  of it private (USS, MiB)', 'ussMiB', 1],
+  ['launch -> first script (ms)', 'firstScript'],
+  ['launch -> scripts done (ms)', 'scriptsDone'],
+  ['tray click -> visible (ms)', 'trayVisible'],
+  ['tray click -> painted (ms)', 'trayPainted'],
+  ['  3rd showing: visible (ms)', 'trayAgainVisible'],
+  ['  3rd showing: painted (ms)', 'trayAgainPainted'],
+  ['shortcut -> visible (ms)', 'shortcutVisible'],
+  ['shortcut -> painted (ms)', 'shortcutPainted'],
+  ['  of these, xdotool start (ms)', 'xdotool'],
+  ['summed PSS, hidden, 5 s (MiB)', 'pssMiB'],
+  ['  of it private (USS, MiB)', 'ussMiB'],
+  ['PSS, hidden after shown (MiB)', 'shownPssMiB'],
 ];
-console.log(`Quillmar start-up benchmark: medians of ${RUNS} runs each`);
-console.log(`${''.padEnd(32)}${'interface'.padStart(10)}${'floor'.padStart(10)}${'ratio'.padStart(8)}`);
+console.log(`Quillmar performance report: medians of ${RUNS} runs each`);
+console.log(`${''.padEnd(34)}${'interface'.padStart(10)}${'no 3D'.padStart(10)}${'floor'.padStart(10)}${'ratio'.padStart(8)}`);
 for (const [label, key] of rows) {
-  const ours = median(samples.interface.map((s) => s[key]));
-  const floor = median(samples.floor.map((s) => s[key]));
-  console.log(`${label.padEnd(32)}${ours.toFixed(1).padStart(10)}${floor.toFixed(1).padStart(10)}${(ours / floor).toFixed(2).padStart(8)}`);
+  const [ours, no3d, floor] = ['interface', 'no 3D', 'floor'].map((name) => median(samples[name].map((s) => s[key])));
+  console.log(`${label.padEnd(34)}${cell(ours)}${cell(no3d)}${cell(floor)}${(ours / floor).toFixed(2).padStart(8)}`);
 }
-console.log('targets: first script under 250 ms and within 1.2 x the floor; memory within 1.1 x the floor');
+console.log('  (ratio: the interface over the floor; after shown: the interface was shown, rolled one d20 and');
+console.log('   was hidden, the floor was shown and hidden; the 3D throw\'s memory is in the dice step below)');
+console.log('summed PSS at 5 s by process (MiB):');
+const all = Object.values(samples).flat();
+const kinds = [...new Set(all.flatMap((s) => Object.keys(s.byKind)))].sort();
+for (const kind of kinds) {
+  const [ours, no3d, floor] = ['interface', 'no 3D', 'floor'].map((name) => median(samples[name].map((s) => s.byKind[kind] ?? 0)));
+  console.log(`  ${kind.padEnd(32)}${cell(ours)}${cell(no3d)}${cell(floor)}`);
+}
+
+console.log(`in-page benchmark (PERF line, ms; medians of ${RUNS} runs of ${perfSamples[0]?.[0]?.runs ?? '?'} rolls each):`);
+console.log(`${''.padEnd(34)}${'p50'.padStart(10)}${'p95'.padStart(10)}${'max'.padStart(10)}`);
+for (const [index, expression] of ['1d20', '100d6'].entries()) {
+  const of = (key) => median(perfSamples.map((report) => report[index][key]));
+  console.log(`  ${expression.padEnd(32)}${cell(of('p50'))}${cell(of('p95'))}${cell(of('max'))}`);
+}
+
+console.log('evaluation alone (Node, rolls per second):');
+console.log(`${''.padEnd(34)}${'by median'.padStart(10)}${'by mean'.padStart(10)}`);
+for (const row of throughput) {
+  console.log(`  ${row.name.padEnd(32)}${String(Math.round(row.perMedian)).padStart(10)}${String(Math.round(row.hz)).padStart(10)}`);
+}
+
+console.log('targets: first script within 1.10 x the floor, scripts done within 1.2 x; tray click -> painted');
+console.log('under 33 ms (median); 1d20 p95 within two frames + 2 ms (35.3 ms at 60 Hz); 100d6 evaluation at');
+console.log('100,000 rolls per second or more; memory within 1.10 x the floor.');
 console.log('(PSS splits shared libraries among every process mapping them, so other web engine programs');
-console.log(' running at the same time lower it: compare figures from a quiet machine.)');
+console.log(' running at the same time lower it; a loaded machine stretches every timing, the mean most:');
+console.log(' compare figures from a quiet machine.)');

@@ -9,6 +9,7 @@ import { prefersReducedMotion } from '../frame/reducedMotion';
 import { listen } from '../ipc';
 import type { RollSoundController } from '../sound/rollSoundController';
 import * as commands from '../ipc/commands';
+import { runBenchmark } from '../perf/runBenchmark';
 import { isTextList } from '../ipc/shapes';
 import { useAppearanceStore } from '../stores/appearance';
 import { useBuilderStore } from '../stores/builder';
@@ -76,7 +77,9 @@ export function useStartup(
       rollSounds.setVisible(true);
       scene.setVisible(true);
       dice.catchUp();
-      sounds.preload();
+      // Decoding the clips holds up the popover's first paint by tens of milliseconds: start
+      // it once the shown popover has been drawn.
+      requestAnimationFrame(() => requestAnimationFrame(() => sounds.preload()));
     } else if (visible === false) {
       rollSounds.setVisible(false);
       scene.setVisible(false);
@@ -137,6 +140,7 @@ export function useStartup(
     if (perfMode) {
       rollSounds.mute();
       dice.markUnavailable();
+      void runBenchmark();
       return;
     }
     void share.load();

@@ -46,6 +46,11 @@ export async function perfMode(): Promise<boolean> {
   return (await invoke<unknown>('perf_mode')) === true;
 }
 
+/** In performance mode the backend prints the first report and ends the program. */
+export async function perfReport(report: string): Promise<void> {
+  await invoke<unknown>('perf_report', { report });
+}
+
 export interface AppInfo {
   updatesSupported: boolean;
 }

@@ -31,6 +31,18 @@ describe('face', () => {
     expect(source.face(sides)).toBe(1);
   });
 
+  it('redraws against the bound of each die size when sizes alternate', () => {
+    // 4_294_967_292 is at the d6 bound but below the d3 one.
+    const source = createDieSource(scripted([4_294_967_292, 5, 4_294_967_292, 4_294_967_292, 0]));
+    expect([source.face(6), source.face(3), source.face(6)]).toEqual([6, 1, 1]);
+  });
+
+  it('refuses a bad size even after a good one', () => {
+    const source = createDieSource(scripted([0]));
+    expect(source.face(6)).toBe(1);
+    expect(() => source.face(0)).toThrow('A die needs a whole number of sides, got 0');
+  });
+
   it.each([0, -1, 2.5, Number.NaN, Number.POSITIVE_INFINITY])('refuses %s sides', (sides) => {
     const source = createDieSource(scripted([]));
     expect(() => source.face(sides)).toThrow(`A die needs a whole number of sides, got ${sides}`);

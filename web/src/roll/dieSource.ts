@@ -3,22 +3,29 @@
 import type { DieSource } from './rollTypes';
 
 const RANGE = 2 ** 32;
-/** 1 KiB of random values per call, so even a 100-die roll usually needs one call. */
-const BUFFERED_VALUES = 256;
+/** 16 KiB of random values per call: the platform's call costs far more than its bytes. */
+const BUFFERED_VALUES = 4096;
 
 /** A die source fed by any generator of 32-bit unsigned values. */
 export function createDieSource(next: () => number): DieSource {
+  // The bound of the last die size asked for: a roll asks for one size many times in a row.
+  let lastSides = Number.NaN;
+  let lastBound = 0;
   return {
     face(sides: number): number {
-      if (!Number.isInteger(sides) || sides < 1) {
-        throw new Error(`A die needs a whole number of sides, got ${sides}`);
+      if (sides !== lastSides) {
+        if (!Number.isInteger(sides) || sides < 1) {
+          throw new Error(`A die needs a whole number of sides, got ${sides}`);
+        }
+        // Above 2^32 sides no value lies below the bound and the draw would never end.
+        if (sides > RANGE) throw new Error(`A die can have at most ${RANGE} sides, got ${sides}`);
+        lastBound = RANGE - (RANGE % sides);
+        lastSides = sides;
       }
-      // Above 2^32 sides no value lies below the bound and the draw would never end.
-      if (sides > RANGE) throw new Error(`A die can have at most ${RANGE} sides, got ${sides}`);
-      const bound = RANGE - (RANGE % sides);
       let value = next();
-      while (value >= bound) value = next();
-      return (value % sides) + 1;
+      while (value >= lastBound) value = next();
+      // value % sides without the slow floating-point remainder; exact below 2^53.
+      return value - Math.floor(value / sides) * sides + 1;
     },
   };
 }

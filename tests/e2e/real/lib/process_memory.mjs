@@ -11,20 +11,39 @@ async function children(pid) {
   return found;
 }
 
+// Every process under `pid` with its parent.
 async function processTree(pid) {
-  const all = [pid];
-  for (let i = 0; i < all.length; ++i) all.push(...(await children(all[i])));
+  const all = [[pid, 0]];
+  for (let i = 0; i < all.length; ++i) all.push(...(await children(all[i][0])).map((child) => [child, all[i][0]]));
   return all;
 }
 
-/** Summed PSS and USS (private pages only) of the process tree under `pid`, in KiB. */
+async function typeArgument(pid) {
+  const args = (await readFile(`/proc/${pid}/cmdline`, 'utf8').catch(() => '')).split('\0');
+  return args.find((arg) => arg.startsWith('--type='))?.slice(7) ?? 'other';
+}
+
+// What a process of the tree is: the program itself is "main", a web engine helper goes by its
+// --type= argument; what a zygote forks keeps the zygote's arguments, so it is named apart.
+async function processKind(pid, root, parent) {
+  if (pid === root) return 'main';
+  const type = await typeArgument(pid);
+  if (type === 'zygote' && parent !== root && (await typeArgument(parent)) === 'zygote') {
+    return 'forked by the zygote (renderer)';
+  }
+  return type;
+}
+
+/** Summed PSS and USS (private pages only) of the process tree under `pid`, in KiB; PSS also by kind of process. */
 export async function summedMemoryKiB(pid) {
-  const total = { pss: 0, uss: 0 };
+  const total = { pss: 0, uss: 0, byKind: {} };
   const field = (text, name) => Number(text.match(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm'))?.[1] ?? 0);
-  for (const each of await processTree(pid)) {
+  for (const [each, parent] of await processTree(pid)) {
     const rollup = await readFile(`/proc/${each}/smaps_rollup`, 'utf8').catch(() => '');
+    const kind = await processKind(each, pid, parent);
     total.pss += field(rollup, 'Pss');
     total.uss += field(rollup, 'Private_Clean') + field(rollup, 'Private_Dirty');
+    total.byKind[kind] = (total.byKind[kind] ?? 0) + field(rollup, 'Pss');
   }
   return total;
 }
