@@ -6,6 +6,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { wavBytes } from './wav.mjs';
 
 const RATE = 44100;
 const MODULE = fileURLToPath(new URL('../src/sound/soundClips.ts', import.meta.url));
@@ -139,30 +140,11 @@ export const SURFACES = [
   [204, 0.43],
 ].map(([seed, seconds]) => surface(seed, seconds));
 
-function wav(samples) {
-  const data = Buffer.alloc(samples.length * 2);
-  samples.forEach((v, i) => data.writeInt16LE(Math.round(Math.max(-1, Math.min(1, v)) * 32767), i * 2));
-  const header = Buffer.alloc(44);
-  header.write('RIFF', 0);
-  header.writeUInt32LE(36 + data.length, 4);
-  header.write('WAVEfmt ', 8);
-  header.writeUInt32LE(16, 16);
-  header.writeUInt16LE(1, 20);
-  header.writeUInt16LE(1, 22);
-  header.writeUInt32LE(RATE, 24);
-  header.writeUInt32LE(RATE * 2, 28);
-  header.writeUInt16LE(2, 32);
-  header.writeUInt16LE(16, 34);
-  header.write('data', 36);
-  header.writeUInt32LE(data.length, 40);
-  return Buffer.concat([header, data]);
-}
-
 function encode(clips, directory, name) {
   return clips.map((samples, i) => {
     const input = join(directory, `${name}-${i}.wav`);
     const output = join(directory, `${name}-${i}.mp3`);
-    writeFileSync(input, wav(samples));
+    writeFileSync(input, wavBytes(samples, RATE));
     execFileSync('lame', [...LAME_ARGS, input, output]);
     return readFileSync(output).toString('base64');
   });

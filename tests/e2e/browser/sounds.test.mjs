@@ -3,6 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { backend, launchBrowser } from './support.mjs';
+import { toneWav } from '../../../web/tools/wav.mjs';
 
 let harness;
 
@@ -13,27 +14,6 @@ before(async () => {
 after(async () => {
   await harness?.close();
 });
-
-/** One second of a 440 Hz tone: a 16-bit mono WAV at 8,000 Hz. */
-function toneWav() {
-  const rate = 8000;
-  const data = Buffer.alloc(rate * 2);
-  for (let i = 0; i < rate; i++) data.writeInt16LE(Math.round(12000 * Math.sin((2 * Math.PI * 440 * i) / rate)), i * 2);
-  const header = Buffer.alloc(44);
-  header.write('RIFF', 0);
-  header.writeUInt32LE(36 + data.length, 4);
-  header.write('WAVEfmt ', 8);
-  header.writeUInt32LE(16, 16);
-  header.writeUInt16LE(1, 20);
-  header.writeUInt16LE(1, 22);
-  header.writeUInt32LE(rate, 24);
-  header.writeUInt32LE(rate * 2, 28);
-  header.writeUInt16LE(2, 32);
-  header.writeUInt16LE(16, 34);
-  header.write('data', 36);
-  header.writeUInt32LE(data.length, 40);
-  return Buffer.concat([header, data]);
-}
 
 // Runs in the page before its scripts: the platform's own audio context, recording every clip
 // and tone it starts (the length of the clip, the first frequency of the tone).
@@ -93,7 +73,7 @@ test('a custom natural-20 sound is stored, played on a natural 20 and removed ag
   // The built-in clips are in their own chunk, fetched when the popover first shows.
   await page.waitForResponse((response) => /\/assets\/soundClips-[\w-]+\.js$/.test(response.url()));
 
-  const wav = toneWav();
+  const wav = toneWav(1, 12000 / 32767);
   const chosen = await page.evaluate(async (bytes) => {
     const file = new File([new Uint8Array(bytes)], 'tada.wav', { type: 'audio/wav' });
     const sounds = window.__soundsStore();

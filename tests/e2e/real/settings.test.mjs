@@ -14,6 +14,7 @@ import { promisify } from 'node:util';
 
 import { PROGRAM, waitFor, withDesktop } from './lib/desktop.mjs';
 import { connectPage } from './lib/page.mjs';
+import { toneWav } from '../../../web/tools/wav.mjs';
 
 const run = promisify(execFile);
 const SHOT = '/tmp/quillmar-real-settings.png';
@@ -104,28 +105,6 @@ test('a shortcut recorded on the settings page is saved and toggles the popover'
   }),
 );
 
-/** Half a second of a 440 Hz tone: a 16-bit mono WAV at 8,000 Hz. */
-function toneWav() {
-  const rate = 8000;
-  const samples = rate / 2;
-  const wav = Buffer.alloc(44 + samples * 2);
-  wav.write('RIFF', 0);
-  wav.writeUInt32LE(36 + samples * 2, 4);
-  wav.write('WAVEfmt ', 8);
-  wav.writeUInt32LE(16, 16);
-  wav.writeUInt16LE(1, 20);
-  wav.writeUInt16LE(1, 22);
-  wav.writeUInt32LE(rate, 24);
-  wav.writeUInt32LE(rate * 2, 28);
-  wav.writeUInt16LE(2, 32);
-  wav.writeUInt16LE(16, 34);
-  wav.write('data', 36);
-  wav.writeUInt32LE(samples * 2, 40);
-  for (let i = 0; i < samples; i++)
-    wav.writeInt16LE(Math.round(9000 * Math.sin((2 * Math.PI * 440 * i) / rate)), 44 + i * 2);
-  return wav;
-}
-
 /** Presses the button labelled `label` with a user gesture, which opening a dialog needs. */
 function pressAsUser(page, label) {
   return page.evaluate(`document.querySelector('[aria-label=${JSON.stringify(label)}]').click()`, {
@@ -138,7 +117,7 @@ test(
   { timeout: 150_000 },
   () =>
     withDesktop(async (desktop) => {
-      const wav = toneWav();
+      const wav = toneWav(0.5, 9000 / 32767);
       const chosen = join(desktop.root, 'ding.wav');
       await writeFile(chosen, wav);
       const launch = await desktop.launch();

@@ -10,27 +10,7 @@ import { join } from 'node:path';
 import { IDENTIFIER } from './lib/build_settings.mjs';
 import { waitFor, withDesktop } from './lib/desktop.mjs';
 import { connectPage } from './lib/page.mjs';
-
-/** One second of a 440 Hz tone: a 16-bit mono WAV at 8,000 Hz. */
-function toneWav() {
-  const rate = 8000;
-  const data = Buffer.alloc(rate * 2);
-  for (let i = 0; i < rate; i++) data.writeInt16LE(Math.round(12000 * Math.sin((2 * Math.PI * 440 * i) / rate)), i * 2);
-  const header = Buffer.alloc(44);
-  header.write('RIFF', 0);
-  header.writeUInt32LE(36 + data.length, 4);
-  header.write('WAVEfmt ', 8);
-  header.writeUInt32LE(16, 16);
-  header.writeUInt16LE(1, 20);
-  header.writeUInt16LE(1, 22);
-  header.writeUInt32LE(rate, 24);
-  header.writeUInt32LE(rate * 2, 28);
-  header.writeUInt16LE(2, 32);
-  header.writeUInt16LE(16, 34);
-  header.write('data', 36);
-  header.writeUInt32LE(data.length, 40);
-  return Buffer.concat([header, data]);
-}
+import { toneWav } from '../../../web/tools/wav.mjs';
 
 // Put into the page before its scripts: the web view's own audio context, recording each context
 // and every clip and tone started; and the dice fall as 20 first.
@@ -111,7 +91,7 @@ test('the built-in clips decode in the web view, and a custom sound is stored an
       })()`);
       assert.deepEqual(lengths, { hits: [0.085, 0.105, 0.12, 0.14, 0.16, 0.175], surfaces: [0.41, 0.42, 0.42, 0.43] });
 
-      const wav = toneWav();
+      const wav = toneWav(1, 12000 / 32767);
       const stored = join(desktop.home, '.local', 'share', IDENTIFIER, 'natural-20-sound');
       const chosen = await page.evaluate(`(async () => {
         const bytes = Uint8Array.from(atob(${JSON.stringify(wav.toString('base64'))}), (c) => c.charCodeAt(0));
