@@ -93,7 +93,10 @@ async function once(desktop, env, interfacePage) {
     const tray = await timeShowing(desktop, page, popover, ['click', '1']);
     if (interfacePage) {
       await page.evaluate(`document.querySelector('[aria-label="Roll d20"]').click()`);
-      await sleep(500);
+      // As a player does: the popover is hidden once the result is shown (the dice at rest), so
+      // the later showings measure a showing, not a throw replayed because it was cut short.
+      await waitFor('the d20 result', () =>
+        page.evaluate(`/^\\d+$/.test(document.querySelector('output[aria-label="Total"]')?.textContent ?? '')`));
     }
     await hideWith(desktop, page, popover, ['click', '1']);
     await sleep(SHOWN_SETTLE_MS);
