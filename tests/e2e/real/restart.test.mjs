@@ -55,11 +55,15 @@ test('after a restart exactly one program runs, and it answers a later launch', 
       });
       // It is the whole program again, with the main shortcut the exiting one gave back.
       const popover = await desktop.popoverWindow();
-      const mapped = (wanted) => waitFor(`the popover to be ${wanted ? 'shown' : 'hidden'}`,
-                                         async () => (await desktop.isMapped(popover)) === wanted);
+      const mapped = (wanted, ms) => waitFor(`the popover to be ${wanted ? 'shown' : 'hidden'}`,
+                                             async () => (await desktop.isMapped(popover)) === wanted, ms);
       assert.equal(await desktop.isMapped(popover), false);
-      await desktop.x(['xdotool', 'key', 'alt+shift+d']);
-      await mapped(true);
+      // Just started, it may not have grabbed the shortcut yet, and a press before the grab
+      // reaches nobody: the shortcut is pressed again until the popover shows.
+      await waitFor('the restarted program to take its shortcut', async () => {
+        await desktop.x(['xdotool', 'key', 'alt+shift+d']);
+        return mapped(true, 3_000).then(() => true, () => false);
+      }, 60_000);
       await desktop.x(['xdotool', 'key', 'alt+shift+d']);
       await mapped(false);
 

@@ -209,6 +209,9 @@ void X11GlobalShortcuts::release_all() {
     if (root != XCB_WINDOW_NONE) {
       for (const auto& g : grabs_) ungrab_variants(c, root, XKey{g.keycode, g.modifiers});
     }
+    // A round trip: the server has carried out the ungrabs before this returns. Flushed alone,
+    // they could still wait behind the grabs of the program that a restart starts next.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
   }
   grabs_.clear();
 }
