@@ -24,10 +24,7 @@ test('a custom roll and a new favourite with its shortcut, kept across a restart
     let page = await connectPage(first);
     try {
       await waitFor('the starter favourites', async () => (await favoriteNames(page)) === 'Longsword,Stealth,Fireball');
-      const popover = await desktop.popoverWindow();
-      const icon = await desktop.trayIconCentre();
-      await desktop.x(['xdotool', 'mousemove', String(icon.x), String(icon.y), 'click', '1']);
-      await waitFor('the popover to show', () => desktop.isMapped(popover));
+      const popover = await desktop.showByTray();
       await waitFor('the home page to be drawn', async () => (await desktop.brightness(popover)) > 0.05);
       const homeDrawn = await desktop.brightness(popover);
 

@@ -61,10 +61,7 @@ test('the dice of 2d20 and 1d100 rest on the rolled faces, and the card waits fo
     const page = await connectPage(await desktop.launch());
     try {
       await waitFor('the starter favourites', () => page.evaluate(`document.querySelectorAll('.favorite-name').length === 3`));
-      const popover = await desktop.popoverWindow();
-      const icon = await desktop.trayIconCentre();
-      await desktop.x(['xdotool', 'mousemove', String(icon.x), String(icon.y), 'click', '1']);
-      await waitFor('the popover to show', () => desktop.isMapped(popover));
+      const popover = await desktop.showByTray();
       // Prepared at start, with software GL: a drawing surface in the scene host, 3D on.
       await waitFor('the dice scene', () => page.evaluate(`document.querySelector('.dice-scene canvas') !== null`));
       assert.equal(await page.evaluate(`document.querySelector('[aria-label="3D dice"]').getAttribute('aria-pressed')`), 'true');

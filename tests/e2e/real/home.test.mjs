@@ -20,10 +20,7 @@ test('the home page loads its state through the real channel and rolls a quick d
       assert.equal(await page.evaluate(`document.querySelector('.status-line').textContent`), '');
       assert.equal(await page.evaluate(`document.querySelector('h1').textContent`), 'Quillmar');
 
-      const popover = await desktop.popoverWindow();
-      const icon = await desktop.trayIconCentre();
-      await desktop.x(['xdotool', 'mousemove', String(icon.x), String(icon.y), 'click', '1']);
-      await waitFor('the popover to show', () => desktop.isMapped(popover));
+      const popover = await desktop.showByTray();
       // The window follows the page's size request.
       await waitFor('the popover to fit its content', async () => {
         const height = await page.evaluate(`document.querySelector('.popover').getBoundingClientRect().height`);

@@ -28,10 +28,7 @@ test('the licences page lists Qt and Vue with their licence texts', { timeout: 9
     const app = await desktop.launch();
     const page = await connectPage(app);
     try {
-      const popover = await desktop.popoverWindow();
-      const icon = await desktop.trayIconCentre();
-      await desktop.x(['xdotool', 'mousemove', String(icon.x), String(icon.y), 'click', '1']);
-      await waitFor('the popover to show', () => desktop.isMapped(popover));
+      const popover = await desktop.showByTray();
       await page.press('Settings');
       await waitFor('the settings page', async () => (await heading(page)) === 'Settings');
       // Through the settings page's footer where it has one, else the way it would go.

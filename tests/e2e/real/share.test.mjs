@@ -70,10 +70,7 @@ async function startSharing(desktop, server) {
 }
 
 async function showPopover(desktop) {
-  const popover = await desktop.popoverWindow();
-  const icon = await desktop.trayIconCentre();
-  await desktop.x(['xdotool', 'mousemove', String(icon.x), String(icon.y), 'click', '1']);
-  await waitFor('the popover to show', () => desktop.isMapped(popover));
+  const popover = await desktop.showByTray();
   return popover;
 }
 

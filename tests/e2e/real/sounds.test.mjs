@@ -60,10 +60,7 @@ test('the built-in clips decode in the web view, and a custom sound is stored an
     const page = await connectPage(await desktop.launch());
     try {
       await waitFor('the starter favourites', () => page.evaluate(`document.querySelectorAll('.favorite-name').length === 3`));
-      const popover = await desktop.popoverWindow();
-      const icon = await desktop.trayIconCentre();
-      await desktop.x(['xdotool', 'mousemove', String(icon.x), String(icon.y), 'click', '1']);
-      await waitFor('the popover to show', () => desktop.isMapped(popover));
+      const popover = await desktop.showByTray();
 
       // Showing the popover preloads the sounds from the clips' own chunk, which the main script names.
       await waitFor('the sounds to preload', () => page.evaluate(`${SOUNDS_STORE}.preloaded`));
@@ -123,10 +120,7 @@ test('a natural 20 rolled with a real click sounds in the web view', { timeout: 
       await page.client.Page.reload();
       await waitFor('the page again, recording', () =>
         page.evaluate(`Array.isArray(window.__audioLog) && document.querySelectorAll('.favorite-name').length === 3`));
-      const popover = await desktop.popoverWindow();
-      const icon = await desktop.trayIconCentre();
-      await desktop.x(['xdotool', 'mousemove', String(icon.x), String(icon.y), 'click', '1']);
-      await waitFor('the popover to show', () => desktop.isMapped(popover));
+      const popover = await desktop.showByTray();
       await waitFor('the sounds to preload', () => page.evaluate(`${SOUNDS_STORE}.preloaded`));
       // Made without a gesture, the web view keeps the context suspended until the first press.
       assert.equal(await page.evaluate(`window.__audioContexts.map((c) => c.state).join()`), 'suspended');

@@ -151,10 +151,7 @@ test('giving the focus to another window hides the popover', { timeout: 90_000 }
     const other = await otherWindow(desktop);
     try {
       const events = await recordEvents(page, ['popover-visibility']);
-      const popover = await desktop.popoverWindow();
-      const icon = await desktop.trayIconCentre();
-      await desktop.x(['xdotool', 'mousemove', String(icon.x), String(icon.y), 'click', '1']);
-      await waitFor('the popover to show', () => desktop.isMapped(popover));
+      const popover = await desktop.showByTray();
       // A focus loss within 150 ms of showing is ignored: then the focus comes back for another try
       // (not at once: the toolkit lets a quick return of the focus cancel its loss).
       for (let attempt = 1; ; attempt++) {

@@ -280,6 +280,15 @@ export class Desktop {
     return { x: icon.x + Math.floor(icon.width / 2), y: icon.y + Math.floor(icon.height / 2) };
   }
 
+  /** Clicks the tray icon and waits for the popover to show; answers the popover's window. */
+  async showByTray() {
+    const popover = await this.popoverWindow();
+    const icon = await this.trayIconCentre();
+    await this.x(['xdotool', 'mousemove', String(icon.x), String(icon.y), 'click', '1']);
+    await waitFor('the popover to show', () => this.isMapped(popover));
+    return popover;
+  }
+
   async isMapped(windowId) {
     const info = await this.x(['xwininfo', '-id', windowId]);
     return typeof info === 'string' && /Map State: IsViewable/.test(info);
