@@ -10,7 +10,11 @@
 // - launch -> scripts done: the same to DOMContentLoaded, which waits for those scripts to run;
 // - memory: the summed proportional set size (PSS) of the program and all its helper processes,
 //   with the popover hidden: 5 s after the launch, and again 3 s after it was shown once (for
-//   the interface: shown, one d20 rolled, hidden);
+//   the interface: shown, one d20 rolled, hidden); of it, what the software GL driver's own
+//   files (llvmpipe, LLVM) take;
+// - the same idle memory once more for the interface and the floor with the web view drawn
+//   without GL (Qt Quick's software backend, which leaves the page without WebGL, so 3D is
+//   unavailable there): how much of the difference is the page's and how much is GL's;
 // - tray click -> visible and painted (the first showing, and again as the third), main
 //   shortcut -> visible and painted (the second showing): from the instant before
 //   xdotool is started to the page's visibilitychange (visible) and to the second animation
@@ -119,6 +123,7 @@ async function once(desktop, env, interfacePage) {
       pssMiB: memory.pss / 1024,
       ussMiB: memory.uss / 1024,
       shownPssMiB: afterShown.pss / 1024,
+      softwareGlMiB: memory.softwareGl / 1024,
       byKind: Object.fromEntries(Object.entries(memory.byKind).map(([kind, kib]) => [kind, kib / 1024])),
     };
   } finally {
@@ -170,6 +175,8 @@ const variants = {
   interface: { env: { QUILLMAR_BENCH_FLOOR: '0' }, page: true },
   'no 3D': { env: { QUILLMAR_BENCH_FLOOR: '0' }, page: true, settings: { threeD: false } },
   floor: { env: { QUILLMAR_BENCH_FLOOR: '1' }, page: false },
+  'interface, no GL': { env: { QUILLMAR_BENCH_FLOOR: '0', QT_QUICK_BACKEND: 'software' }, page: true },
+  'floor, no GL': { env: { QUILLMAR_BENCH_FLOOR: '1', QT_QUICK_BACKEND: 'software' }, page: false },
 };
 
 async function saveSettings(desktop, settings) {
@@ -216,6 +223,7 @@ const rows = [
   ['summed PSS, hidden, 5 s (MiB)', 'pssMiB'],
   ['  of it private (USS, MiB)', 'ussMiB'],
   ['PSS, hidden after shown (MiB)', 'shownPssMiB'],
+  ['  at 5 s, software GL files (MiB)', 'softwareGlMiB'],
 ];
 console.log(`Quillmar performance report: medians of ${RUNS} runs each`);
 console.log(`${''.padEnd(34)}${'interface'.padStart(10)}${'no 3D'.padStart(10)}${'floor'.padStart(10)}${'ratio'.padStart(8)}`);
@@ -225,6 +233,11 @@ for (const [label, key] of rows) {
 }
 console.log('  (ratio: the interface over the floor; after shown: the interface was shown, rolled one d20 and');
 console.log('   was hidden, the floor was shown and hidden; the 3D throw\'s memory is in the dice step below)');
+{
+  const [ours, floor] = ['interface, no GL', 'floor, no GL'].map((name) => median(samples[name].map((s) => s.pssMiB)));
+  console.log(`${'summed PSS, 5 s, drawn without GL'.padEnd(34)}${cell(ours)}${cell(NaN)}${cell(floor)}${(ours / floor).toFixed(2).padStart(8)}`);
+  console.log('  (Qt Quick\'s software backend: no WebGL there, so the interface tries 3D and finds it unavailable)');
+}
 console.log('summed PSS at 5 s by process (MiB):');
 const all = Object.values(samples).flat();
 const kinds = [...new Set(all.flatMap((s) => Object.keys(s.byKind)))].sort();

@@ -34,9 +34,27 @@ async function processKind(pid, root, parent) {
   return type;
 }
 
-/** Summed PSS and USS (private pages only) of the process tree under `pid`, in KiB; PSS also by kind of process. */
+// The software GL driver's own files (llvmpipe and the LLVM it compiles shaders with): what a
+// machine with a GPU driver does not map.
+const SOFTWARE_GL = /\/(libLLVM-[^/]*|dri\/[^/]*|libgallium[^/]*|libglapi[^/]*|libGLX_mesa[^/]*)$/;
+
+async function softwareGlPssKiB(pid) {
+  const text = await readFile(`/proc/${pid}/smaps`, 'utf8').catch(() => '');
+  let counted = false;
+  let sum = 0;
+  for (const line of text.split('\n')) {
+    if (/^[0-9a-f]+-[0-9a-f]+ /.test(line)) counted = SOFTWARE_GL.test(line.trim());
+    else if (counted && line.startsWith('Pss:')) sum += Number(line.match(/(\d+)/)[1]);
+  }
+  return sum;
+}
+
+/**
+ * Summed PSS and USS (private pages only) of the process tree under `pid`, in KiB; PSS also by
+ * kind of process, and the PSS of the software GL driver's files.
+ */
 export async function summedMemoryKiB(pid) {
-  const total = { pss: 0, uss: 0, byKind: {} };
+  const total = { pss: 0, uss: 0, softwareGl: 0, byKind: {} };
   const field = (text, name) => Number(text.match(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm'))?.[1] ?? 0);
   for (const [each, parent] of await processTree(pid)) {
     const rollup = await readFile(`/proc/${each}/smaps_rollup`, 'utf8').catch(() => '');
@@ -44,6 +62,7 @@ export async function summedMemoryKiB(pid) {
     total.pss += field(rollup, 'Pss');
     total.uss += field(rollup, 'Private_Clean') + field(rollup, 'Private_Dirty');
     total.byKind[kind] = (total.byKind[kind] ?? 0) + field(rollup, 'Pss');
+    total.softwareGl += await softwareGlPssKiB(each);
   }
   return total;
 }
