@@ -31,7 +31,11 @@ QWebEngineProfile* make_popover_profile(const AppContext& context, bool bench_fl
   QWebEngineSettings* settings = profile->settings();
   settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, true);
   settings->setAttribute(QWebEngineSettings::WebGLEnabled, true);
-  settings->setAttribute(QWebEngineSettings::Accelerated2dCanvasEnabled, true);
+  // The page's 2D canvases are small and drawn once (the dice's face labels, a tray picture being
+  // fitted). Kept on the GPU, each is read back and packed away every time the popover hides,
+  // and restored when it shows: after one 3D throw that cost 0.4 s of work per hiding, and
+  // held up each showing by about 13 ms.
+  settings->setAttribute(QWebEngineSettings::Accelerated2dCanvasEnabled, false);
   settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
   settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
   settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
