@@ -18,7 +18,9 @@
 // - tray click -> visible and painted (the first showing, and again as the third), main
 //   shortcut -> visible and painted (the second showing): from the instant before
 //   xdotool is started to the page's visibilitychange (visible) and to the second animation
-//   frame after it (painted). xdotool's own start is measured too and printed, not subtracted.
+//   frame after it (painted). xdotool's own start is measured too and printed, not subtracted;
+// - the processor time all the program's processes use from the first hiding (for the
+//   interface, after the d20) to 3 s later: a hidden popover should cost next to nothing.
 // Then the in-page benchmark (QUILLMAR_PERF=1, its PERF line) and the evaluation throughput of
 // the roll code alone (web/: vitest bench).
 import { execFile } from 'node:child_process';
@@ -29,6 +31,7 @@ import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 
 import { Desktop, PROGRAM, waitFor } from './lib/desktop.mjs';
+import { cpuMsBetween, treeCpuMs } from './lib/process_cpu.mjs';
 import { summedMemoryKiB } from './lib/process_memory.mjs';
 import { connectPage } from './lib/page.mjs';
 
@@ -102,8 +105,10 @@ async function once(desktop, env, interfacePage) {
       await waitFor('the d20 result', () =>
         page.evaluate(`/^\\d+$/.test(document.querySelector('output[aria-label="Total"]')?.textContent ?? '')`));
     }
+    const beforeHiding = await treeCpuMs(app.child.pid);
     await hideWith(desktop, page, popover, ['click', '1']);
     await sleep(SHOWN_SETTLE_MS);
+    const hidingCpu = cpuMsBetween(beforeHiding, await treeCpuMs(app.child.pid));
     const afterShown = await summedMemoryKiB(app.child.pid);
     const shortcut = await timeShowing(desktop, page, popover, ['key', 'alt+shift+d']);
     await hideWith(desktop, page, popover, ['key', 'alt+shift+d']);
@@ -124,6 +129,7 @@ async function once(desktop, env, interfacePage) {
       ussMiB: memory.uss / 1024,
       shownPssMiB: afterShown.pss / 1024,
       softwareGlMiB: memory.softwareGl / 1024,
+      hidingCpu,
       byKind: Object.fromEntries(Object.entries(memory.byKind).map(([kind, kib]) => [kind, kib / 1024])),
     };
   } finally {
@@ -220,22 +226,31 @@ const rows = [
   ['shortcut -> visible (ms)', 'shortcutVisible'],
   ['shortcut -> painted (ms)', 'shortcutPainted'],
   ['  of these, xdotool start (ms)', 'xdotool'],
+  ['processor time, hiding + 3 s (ms)', 'hidingCpu'],
   ['summed PSS, hidden, 5 s (MiB)', 'pssMiB'],
   ['  of it private (USS, MiB)', 'ussMiB'],
   ['PSS, hidden after shown (MiB)', 'shownPssMiB'],
   ['  at 5 s, software GL files (MiB)', 'softwareGlMiB'],
 ];
 console.log(`Quillmar performance report: medians of ${RUNS} runs each`);
-console.log(`${''.padEnd(34)}${'interface'.padStart(10)}${'no 3D'.padStart(10)}${'floor'.padStart(10)}${'ratio'.padStart(8)}`);
+console.log(`${''.padEnd(34)}${'interface'.padStart(10)}${'no 3D'.padStart(10)}${'floor'.padStart(10)}${'ratio'.padStart(8)}${'no 3D'.padStart(8)}`);
+// Runs alternate between the variants, so a run's figures are compared with the floor's of the
+// same run: a slow moment of the machine then falls on both sides of the ratio.
+const ratioCell = (ratio) => (Number.isFinite(ratio) ? ratio.toFixed(2) : '-').padStart(8);
+// A run whose floor figure is 0 gives no ratio.
+const pairedRatio = (name, key) =>
+  median(samples[name].map((s, run) => s[key] / samples.floor[run][key]).filter(Number.isFinite));
 for (const [label, key] of rows) {
   const [ours, no3d, floor] = ['interface', 'no 3D', 'floor'].map((name) => median(samples[name].map((s) => s[key])));
-  console.log(`${label.padEnd(34)}${cell(ours)}${cell(no3d)}${cell(floor)}${(ours / floor).toFixed(2).padStart(8)}`);
+  console.log(`${label.padEnd(34)}${cell(ours)}${cell(no3d)}${cell(floor)}${ratioCell(pairedRatio('interface', key))}${ratioCell(pairedRatio('no 3D', key))}`);
 }
-console.log('  (ratio: the interface over the floor; after shown: the interface was shown, rolled one d20 and');
-console.log('   was hidden, the floor was shown and hidden; the 3D throw\'s memory is in the dice step below)');
+console.log('  (ratios: the interface\'s and no 3D\'s over the floor of the same run, median of the runs;');
+console.log('   after shown: the interface was shown, rolled one d20 and was hidden, the floor was shown and');
+console.log('   hidden; the 3D throw\'s memory is in the dice step below)');
 {
   const [ours, floor] = ['interface, no GL', 'floor, no GL'].map((name) => median(samples[name].map((s) => s.pssMiB)));
-  console.log(`${'summed PSS, 5 s, drawn without GL'.padEnd(34)}${cell(ours)}${cell(NaN)}${cell(floor)}${(ours / floor).toFixed(2).padStart(8)}`);
+  const ratio = median(samples['interface, no GL'].map((s, run) => s.pssMiB / samples['floor, no GL'][run].pssMiB));
+  console.log(`${'summed PSS, 5 s, drawn without GL'.padEnd(34)}${cell(ours)}${cell(NaN)}${cell(floor)}${ratioCell(ratio)}`);
   console.log('  (Qt Quick\'s software backend: no WebGL there, so the interface tries 3D and finds it unavailable)');
 }
 console.log('summed PSS at 5 s by process (MiB):');

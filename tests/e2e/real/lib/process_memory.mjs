@@ -12,7 +12,7 @@ async function children(pid) {
 }
 
 // Every process under `pid` with its parent.
-async function processTree(pid) {
+export async function processTree(pid) {
   const all = [[pid, 0]];
   for (let i = 0; i < all.length; ++i) all.push(...(await children(all[i][0])).map((child) => [child, all[i][0]]));
   return all;
