@@ -19,8 +19,8 @@
 //   shortcut -> visible and painted (the second showing): from the instant before
 //   xdotool is started to the page's visibilitychange (visible) and to the second animation
 //   frame after it (painted). xdotool's own start is measured too and printed, not subtracted;
-// - the processor time all the program's processes use from the first hiding (for the
-//   interface, after the d20) to 3 s later: a hidden popover should cost next to nothing.
+// - the processor time all the program's processes use from the second hiding (by the
+//   shortcut, long after the d20) to 1 s later: hiding should cost next to nothing.
 // Then the in-page benchmark (QUILLMAR_PERF=1, its PERF line) and the evaluation throughput of
 // the roll code alone (web/: vitest bench).
 import { execFile } from 'node:child_process';
@@ -105,14 +105,14 @@ async function once(desktop, env, interfacePage) {
       await waitFor('the d20 result', () =>
         page.evaluate(`/^\\d+$/.test(document.querySelector('output[aria-label="Total"]')?.textContent ?? '')`));
     }
-    const beforeHiding = await treeCpuMs(app.child.pid);
     await hideWith(desktop, page, popover, ['click', '1']);
     await sleep(SHOWN_SETTLE_MS);
-    const hidingCpu = cpuMsBetween(beforeHiding, await treeCpuMs(app.child.pid));
     const afterShown = await summedMemoryKiB(app.child.pid);
     const shortcut = await timeShowing(desktop, page, popover, ['key', 'alt+shift+d']);
+    const beforeHiding = await treeCpuMs(app.child.pid);
     await hideWith(desktop, page, popover, ['key', 'alt+shift+d']);
     await sleep(1_000);  // a tray click right after the popover hid is not taken as a new one
+    const hidingCpu = cpuMsBetween(beforeHiding, await treeCpuMs(app.child.pid));
     const trayAgain = await timeShowing(desktop, page, popover, ['click', '1']);
     await hideWith(desktop, page, popover, ['click', '1']);
     return {
@@ -226,7 +226,7 @@ const rows = [
   ['shortcut -> visible (ms)', 'shortcutVisible'],
   ['shortcut -> painted (ms)', 'shortcutPainted'],
   ['  of these, xdotool start (ms)', 'xdotool'],
-  ['processor time, hiding + 3 s (ms)', 'hidingCpu'],
+  ['CPU time, 2nd hiding + 1 s (ms)', 'hidingCpu'],
   ['summed PSS, hidden, 5 s (MiB)', 'pssMiB'],
   ['  of it private (USS, MiB)', 'ussMiB'],
   ['PSS, hidden after shown (MiB)', 'shownPssMiB'],
