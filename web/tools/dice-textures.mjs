@@ -2,28 +2,20 @@
 // Draws the two dice textures from seeded noise, so that every byte has a known source:
 // copper.png, the copper die face (warm metal with brushed streaks and a light patina), and
 // bump.png, the faces' fine relief (near white, so that the numbers, drawn black, sink in).
-// Run from web/: node tools/dice-textures.mjs. The output is the same on every run.
+// Run from web/ with the project's Node (it imports a TypeScript module): node
+// tools/dice-textures.mjs. The output is the same on every run.
 import { Buffer } from 'node:buffer';
 import { writeFileSync } from 'node:fs';
 import { deflateSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
+import { mulberry32 } from '../src/dice/mulberry32.ts';
 
 const SIZE = 256;
 const OUT = fileURLToPath(new URL('../src/dice/textures/', import.meta.url));
 
-function generator(seed) {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = Math.imul(state ^ (state >>> 15), 1 | state);
-    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-
 // Smooth value noise on a grid of `cells` per side, wrapping at the edges so the texture tiles.
 function valueNoise(seed, cells) {
-  const random = generator(seed);
+  const random = mulberry32(seed);
   const grid = Array.from({ length: cells * cells }, () => random());
   const at = (x, y) => grid[((y + cells) % cells) * cells + ((x + cells) % cells)];
   const smooth = (t) => t * t * (3 - 2 * t);
@@ -59,10 +51,10 @@ const clamp = (value) => Math.max(0, Math.min(255, Math.round(value)));
 function copper() {
   const mottle = fractal(11, 4, 4);
   const patina = fractal(23, 3, 3);
-  const streakRandom = generator(37);
+  const streakRandom = mulberry32(37);
   // Brushing: each row gets its own slight brightness, smoothed along the row.
   const rows = Array.from({ length: SIZE }, () => streakRandom() - 0.5);
-  const grain = generator(41);
+  const grain = mulberry32(41);
   const pixels = Buffer.alloc(SIZE * SIZE * 3);
   for (let y = 0; y < SIZE; y++) {
     for (let x = 0; x < SIZE; x++) {
@@ -85,7 +77,7 @@ function copper() {
 
 function bump() {
   const relief = fractal(53, 8, 3);
-  const grain = generator(59);
+  const grain = mulberry32(59);
   const pixels = Buffer.alloc(SIZE * SIZE * 3);
   for (let y = 0; y < SIZE; y++) {
     for (let x = 0; x < SIZE; x++) {

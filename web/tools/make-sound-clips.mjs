@@ -6,22 +6,12 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { mulberry32 } from '../src/dice/mulberry32.ts';
 import { wavBytes } from './wav.mjs';
 
 const RATE = 44100;
 const MODULE = fileURLToPath(new URL('../src/sound/soundClips.ts', import.meta.url));
 const LAME_ARGS = ['--quiet', '-m', 'm', '-b', '96', '--cbr', '-q', '2', '--noreplaygain'];
-
-function mulberry32(seed) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 /** A biquad of the usual cookbook forms, run over `input` in place. */
 function biquad(input, kind, frequency, q) {
