@@ -31,6 +31,7 @@ import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 
 import { Desktop, PROGRAM, waitFor } from './lib/desktop.mjs';
+import { median } from './lib/median.mjs';
 import { cpuMsBetween, treeCpuMs } from './lib/process_cpu.mjs';
 import { summedMemoryKiB } from './lib/process_memory.mjs';
 import { connectPage } from './lib/page.mjs';
@@ -167,12 +168,6 @@ async function evaluationThroughput() {
   } finally {
     await rm(dir, { recursive: true, force: true });
   }
-}
-
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
 // The interface as a first run leaves it (3D on, so the dice scene is warmed up at start), the

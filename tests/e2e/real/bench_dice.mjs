@@ -6,17 +6,13 @@
 // carries the dice chunk (it must not: only a dynamic import names it). A benchmark, not a test: it reports what it measured.
 import { Desktop, PANEL_HEIGHT, waitFor } from './lib/desktop.mjs';
 import { onDiceBox } from './lib/dice_scene.mjs';
+import { median } from './lib/median.mjs';
 import { ENTER, connectPage } from './lib/page.mjs';
 import { summedMemoryKiB } from './lib/process_memory.mjs';
 
 const THROWS = Math.max(3, Number(process.env.QUILLMAR_BENCH_THROWS ?? 5));
 const SETTLE_MS = 5_000;
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
 const mib = (kib) => (kib / 1024).toFixed(1);
 
 // Counts the frames the package draws, and notes when the card shows the values and when the throw
