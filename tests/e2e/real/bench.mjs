@@ -8,6 +8,8 @@
 //   page's scripts start, which for the module scripts both pages have is when parsing ends
 //   (the navigation entry's domInteractive, on the page's wall-clock time origin);
 // - launch -> scripts done: the same to DOMContentLoaded, which waits for those scripts to run;
+//   for the interface, split at its marks: from the first script to every module loaded and run
+//   (fetching, compiling and running the bundle), and the mounting of the interface;
 // - memory: the summed proportional set size (PSS) of the program and all its helper processes,
 //   with the popover hidden: 5 s after the launch, and again 3 s after it was shown once (for
 //   the interface: shown, one d20 rolled, hidden); of it, what the software GL driver's own
@@ -92,8 +94,10 @@ async function once(desktop, env, interfacePage) {
   try {
     const timing = await page.evaluate(`(() => {
       const [navigation] = performance.getEntriesByType('navigation');
+      const mark = (name) => performance.getEntriesByName(name, 'mark')[0]?.startTime ?? null;
       return { origin: performance.timeOrigin, interactive: navigation.domInteractive,
-               loaded: navigation.domContentLoadedEventStart };
+               loaded: navigation.domContentLoadedEventStart,
+               modulesRun: mark('quillmar:modules-run'), mounted: mark('quillmar:mounted') };
     })()`);
     const popover = await desktop.popoverWindow();
     const icon = await desktop.trayIconCentre();
@@ -119,6 +123,9 @@ async function once(desktop, env, interfacePage) {
     return {
       firstScript: timing.origin + timing.interactive - launchedAt,
       scriptsDone: timing.origin + timing.loaded - launchedAt,
+      // The interface's own split of it (the floor's page has no marks).
+      modulesRun: timing.modulesRun === null ? NaN : timing.modulesRun - timing.interactive,
+      mounting: timing.mounted === null ? NaN : timing.mounted - timing.modulesRun,
       trayVisible: tray.visible,
       trayPainted: tray.painted,
       trayAgainVisible: trayAgain.visible,
@@ -214,6 +221,8 @@ const cell = (value, width = 10) => (Number.isFinite(value) ? value.toFixed(1) :
 const rows = [
   ['launch -> first script (ms)', 'firstScript'],
   ['launch -> scripts done (ms)', 'scriptsDone'],
+  ['  first script -> modules run (ms)', 'modulesRun'],
+  ['  mounting the interface (ms)', 'mounting'],
   ['tray click -> visible (ms)', 'trayVisible'],
   ['tray click -> painted (ms)', 'trayPainted'],
   ['  3rd showing: visible (ms)', 'trayAgainVisible'],
