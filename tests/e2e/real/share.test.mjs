@@ -65,13 +65,8 @@ async function startSharing(desktop, server) {
   const page = await connectPage(app);
   await listenToReplies(page);
   await waitFor('the home page', async () => (await heading(page)) === 'Quillmar');
-  await showPopover(desktop);
+  await desktop.showByTray();
   return { app, page };
-}
-
-async function showPopover(desktop) {
-  const popover = await desktop.showByTray();
-  return popover;
 }
 
 /** Saves `link` on the settings page as a user does, and goes back to the home page. */
