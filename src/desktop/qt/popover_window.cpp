@@ -8,6 +8,7 @@
 #include <QRegion>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 #include <QWindow>
@@ -89,7 +90,14 @@ PopoverWindow::PopoverWindow(const WindowConfig& config, QWebEngineProfile* prof
   } else {
     setFixedSize(width, height);
   }
-  // The native window exists from the start, hidden, so hints can be set before mapping.
+  lay_out_while_hidden();
+}
+
+// Loading gives the view its GL child, and Qt recreates a native window made before that for
+// GL. So the native window is made after the load starts, hidden, once, and hints can be set
+// on it before mapping.
+void PopoverWindow::load(const QUrl& url) {
+  page_->load(url);
   (void)winId();
   lay_out_while_hidden();
 }

@@ -14,6 +14,7 @@
 #include "desktop/qt/popover_page.h"
 #include "desktop/window.h"
 
+class QUrl;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -28,6 +29,8 @@ class PopoverWindow final : public QWidget {
   ~PopoverWindow() override;
 
   PopoverPage& page() { return *page_; }
+  // Main thread: loads `url` into the page and makes the native window.
+  void load(const QUrl& url);
   // Called on the main thread when the window gains (true) or loses (false) the focus.
   void set_focus_handler(std::function<void(bool)> handler) { focus_handler_ = std::move(handler); }
   // Main thread: gives the view and its page the window's size while the window is hidden.

@@ -170,7 +170,7 @@ void QtDesktop::create_popover() {
   QString document = floor ? QString::fromUtf8(bench_floor_page_path.data(),
                                                static_cast<qsizetype>(bench_floor_page_path.size()))
                            : "/" + QString::fromStdString(context_.window.page);
-  page.load(QUrl(QStringLiteral("app://main") + document));
+  popover_->load(QUrl(QStringLiteral("app://main") + document));
   if (context_.window.visible) (void)window_->show();
 }
 
