@@ -134,17 +134,22 @@ test('a natural 20 rolled with a real click sounds in the web view', { timeout: 
       await waitFor('the result', () => page.evaluate(`document.querySelector('output[aria-label="Total"]')?.textContent === '20'`));
       const heard = await waitFor('the sounds', () =>
         page.evaluate(`window.__audioLog.length >= 5 && window.__audioLog.slice()`));
-      assert.deepEqual(heard.slice(2), ['tone', 'tone', 'tone']);
       const surface = /^clip 0\.4[1-3]$/;
       const hit = /^clip 0\.(085|105|12|14|16|175)$/;
+      const natural = ['tone', 'tone', 'tone'];
       if (await page.evaluate(`${DICE_STORE}.enabled`)) {
-        // Thrown: a hit as the die leaves the hand, the felt as it rests, then the natural 20.
+        // Thrown: a hit as the die leaves the hand and the felt as it rests. The natural 20 sounds
+        // when the result shows: after the rest, or before it where the throw outlasts the
+        // result's hold (as on a loaded machine).
         assert.match(heard[0], hit);
-        assert.match(heard[1], surface);
+        const rest = surface.test(heard[1]) ? 1 : 4;
+        assert.match(heard[rest], surface, `no felt in ${heard.join(', ')}`);
+        assert.deepEqual(heard.filter((_, at) => at !== 0 && at !== rest), natural);
       } else {
         // Without animation: one surface clip and one hit clip, then the natural 20.
         assert.match(heard[0], surface);
         assert.match(heard[1], hit);
+        assert.deepEqual(heard.slice(2), natural);
       }
       assert.equal(await page.evaluate(`window.__audioContexts.map((c) => c.state).join()`), 'running');
     } finally {
