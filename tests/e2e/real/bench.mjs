@@ -3,7 +3,8 @@
 // showing an empty page with one empty script (QUILLMAR_BENCH_FLOOR=1).
 //
 // Each variant runs on its own virtual display with one home kept across its runs (as a user's
-// is), after one warm-up launch that is not counted. Per run:
+// is), after one warm-up launch that is not counted. A launch starts once the program before it
+// has ended, its writes have reached the disk and a second has passed. Per run:
 // - launch -> first script: from the instant before the program is spawned to the instant the
 //   page's scripts start, which for the module scripts both pages have is when parsing ends
 //   (the navigation entry's domInteractive, on the page's wall-clock time origin);
@@ -84,6 +85,15 @@ async function xdotoolStart(desktop, icon) {
   return now() - started;
 }
 
+// Between launches: what the ended program wrote (its profile, the GL shader cache) reaches the
+// disk, and the machine rests, so that the next launch does not start beside that work. Without
+// it the variant launched after the interface mounted 8 to 17 ms slower, whichever it was.
+const BETWEEN_LAUNCHES_MS = 1_000;
+async function settle() {
+  await execute('sync');
+  await sleep(BETWEEN_LAUNCHES_MS);
+}
+
 async function once(desktop, env, interfacePage) {
   const launchedAt = now();
   const app = await desktop.launch({ env });
@@ -144,6 +154,7 @@ async function once(desktop, env, interfacePage) {
     await page.close();
     await app.stop();
     desktop.launches = [];
+    await settle();
   }
 }
 
