@@ -1,39 +1,15 @@
 // The real program starts as this user's one instance and shows its embedded interface.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { chmod, mkdir, readdir, stat } from 'node:fs/promises';
-import { createServer } from 'node:net';
 import { dirname, join } from 'node:path';
 
-import { Launch, PROGRAM, waitFor, withDesktop } from './lib/desktop.mjs';
+import { PROGRAM, waitFor, withDesktop } from './lib/desktop.mjs';
 import { connectPage } from './lib/page.mjs';
 
 const IDENTIFIER = readFileSync(join(dirname(PROGRAM), 'generated/build_settings.h'), 'utf8')
   .match(/identifier = "([^"]*)"/)[1];
-
-async function freePort() {
-  const server = createServer();
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const { port } = server.address();
-  await new Promise((resolve) => server.close(resolve));
-  return port;
-}
-
-/** Launches the program in working directory `cwd`, with a debugging port; stopped with the desktop. */
-async function launchIn(desktop, cwd, env) {
-  const port = await freePort();
-  const child = spawn(PROGRAM, [], {
-    cwd,
-    env: desktop.env({ ...env, QUILLMAR_TEST_DEVTOOLS_PORT: String(port) }),
-    stdio: ['ignore', 'pipe', 'pipe'],
-  });
-  const launch = new Launch(child);
-  launch.port = port;
-  desktop.launches.push(launch);
-  return launch;
-}
 
 /** Connects once the interface has run its start, which leaves its first-run marker. */
 async function startedPage(launch) {
@@ -122,7 +98,7 @@ test('without a usable home the page runs on storage in memory and writes nothin
     // A relative HOME names no directory: the settings have none, so the page has none either.
     const cwd = join(desktop.root, 'cwd');
     await mkdir(cwd);
-    const app = await launchIn(desktop, cwd, { HOME: 'relative-home' });
+    const app = await desktop.launch({ cwd, env: { HOME: 'relative-home' } });
     // The interface comes up without its saved state, so it leaves no first-run marker.
     const page = await connectPage(app);
     try {

@@ -46,6 +46,27 @@ async function freePort() {
   return port;
 }
 
+// The suites run side by side, and the kernel can hand one free port to two of them before
+// either program has bound it; two programs on one port would each see the other's page. So a
+// debugging port is claimed by a file of its own, made only if none exists, for every test
+// process on this machine, and given back when the desktop stops. A claim left by a run that
+// ended without stopping only keeps its port out of use.
+const PORT_CLAIMS = join(tmpdir(), 'quillmar-e2e-ports');
+
+async function claimFreePort() {
+  await mkdir(PORT_CLAIMS, { recursive: true });
+  for (;;) {
+    const port = await freePort();
+    const claim = join(PORT_CLAIMS, String(port));
+    try {
+      await writeFile(claim, `${process.pid}\n`, { flag: 'wx' });
+      return { port, release: () => rm(claim, { force: true }) };
+    } catch (error) {
+      if (error.code !== 'EEXIST') throw error;
+    }
+  }
+}
+
 function startXvfb(screen) {
   // -displayfd: the server picks a free display and writes its number once it accepts clients.
   const xvfb = spawn(
@@ -62,6 +83,21 @@ function startXvfb(screen) {
       if (text.includes('\n')) resolve({ xvfb, display: `:${text.trim()}` });
     });
   });
+}
+
+// Asks the X server to end, and makes it: a server left running would keep the test process
+// (which holds its pipes) from ever ending.
+async function endServer(xvfb) {
+  if (xvfb.exitCode !== null || xvfb.signalCode !== null) return;
+  const ended = new Promise((resolve) => xvfb.once('exit', resolve));
+  xvfb.kill('SIGTERM');
+  let timer;
+  const late = new Promise((resolve) => (timer = setTimeout(() => resolve('late'), 5_000)));
+  if ((await Promise.race([ended, late])) === 'late') {
+    xvfb.kill('SIGKILL');
+    await ended;
+  }
+  clearTimeout(timer);
 }
 
 /** A launched program: its process, what it printed and how it ended. */
@@ -188,6 +224,7 @@ export class Desktop {
                 { env: desktop.env() });
     }
     desktop.launches = [];
+    desktop.portClaims = [];
     return desktop;
   }
 
@@ -217,10 +254,15 @@ export class Desktop {
    * Launches the program; `devtools` gives it a debugging port (its number is returned on the
    * launch). With `privateSession` it runs inside a session bus of its own with an unlocked
    * gnome-keyring (kept under this desktop's HOME), reachable as `launch.session`. `program`
-   * runs another build of the program instead of PROGRAM.
+   * runs another build of the program instead of PROGRAM, `cwd` is its working directory.
    */
-  async launch({ args = [], env = {}, devtools = true, privateSession = false, program = PROGRAM } = {}) {
-    const port = devtools ? await freePort() : undefined;
+  async launch({ args = [], env = {}, devtools = true, privateSession = false, program = PROGRAM, cwd } = {}) {
+    let port;
+    if (devtools) {
+      const claimed = await claimFreePort();
+      this.portClaims.push(claimed);
+      port = claimed.port;
+    }
     const extra = { ...env };
     if (port) extra.QUILLMAR_TEST_DEVTOOLS_PORT = String(port);
     const environment = this.env(extra);
@@ -231,9 +273,9 @@ export class Desktop {
       await mkdir(dir);
       session = new PrivateSession(dir, environment);
       child = spawn('dbus-run-session', ['--', privateSessionScript, dir, program, ...args],
-                    { env: environment, stdio: ['ignore', 'pipe', 'pipe'], detached: true });
+                    { cwd, env: environment, stdio: ['ignore', 'pipe', 'pipe'], detached: true });
     } else {
-      child = spawn(program, args, { env: environment, stdio: ['ignore', 'pipe', 'pipe'] });
+      child = spawn(program, args, { cwd, env: environment, stdio: ['ignore', 'pipe', 'pipe'] });
     }
     const launch = new Launch(child, { group: privateSession });
     launch.port = port;
@@ -330,7 +372,8 @@ export class Desktop {
   async stop() {
     for (const launch of this.launches ?? []) await launch.stop();
     this.trayer?.kill('SIGTERM');
-    this.xvfb?.kill('SIGTERM');
+    if (this.xvfb) await endServer(this.xvfb);
+    for (const claim of this.portClaims ?? []) await claim.release();
     await rm(this.root, { recursive: true, force: true });
   }
 }
