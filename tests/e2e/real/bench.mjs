@@ -87,7 +87,8 @@ async function xdotoolStart(desktop, icon) {
 
 // Between launches: what the ended program wrote (its profile, the GL shader cache) reaches the
 // disk, and the machine rests, so that the next launch does not start beside that work. Without
-// it the variant launched after the interface mounted 8 to 17 ms slower, whichever it was.
+// it, of the two interface variants launched one after the other, the second mounted 8 to 17 ms
+// slower, whichever it was.
 const BETWEEN_LAUNCHES_MS = 1_000;
 async function settle() {
   await execute('sync');
