@@ -90,6 +90,7 @@ PopoverWindow::PopoverWindow(const WindowConfig& config, QWebEngineProfile* prof
   } else {
     setFixedSize(width, height);
   }
+  // Before the load too: the page it starts lays out at the view's size from the first.
   lay_out_while_hidden();
 }
 

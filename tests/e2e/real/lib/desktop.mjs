@@ -80,24 +80,11 @@ function startXvfb(screen) {
     xvfb.once('exit', (code) => reject(new Error(`Xvfb ended with ${code}`)));
     xvfb.stdio[3].on('data', (chunk) => {
       text += chunk;
-      if (text.includes('\n')) resolve({ xvfb, display: `:${text.trim()}` });
+      // A launch, so that stopping it waits for the server to end and kills it if it will not:
+      // a server left running would keep the test process (which holds its pipes) from ending.
+      if (text.includes('\n')) resolve({ xvfb: new Launch(xvfb), display: `:${text.trim()}` });
     });
   });
-}
-
-// Asks the X server to end, and makes it: a server left running would keep the test process
-// (which holds its pipes) from ever ending.
-async function endServer(xvfb) {
-  if (xvfb.exitCode !== null || xvfb.signalCode !== null) return;
-  const ended = new Promise((resolve) => xvfb.once('exit', resolve));
-  xvfb.kill('SIGTERM');
-  let timer;
-  const late = new Promise((resolve) => (timer = setTimeout(() => resolve('late'), 5_000)));
-  if ((await Promise.race([ended, late])) === 'late') {
-    xvfb.kill('SIGKILL');
-    await ended;
-  }
-  clearTimeout(timer);
 }
 
 /** A launched program: its process, what it printed and how it ended. */
@@ -108,8 +95,8 @@ export class Launch {
     this.group = group;
     this.stdout = '';
     this.stderr = '';
-    child.stdout.on('data', (chunk) => (this.stdout += chunk));
-    child.stderr.on('data', (chunk) => (this.stderr += chunk));
+    child.stdout?.on('data', (chunk) => (this.stdout += chunk));
+    child.stderr?.on('data', (chunk) => (this.stderr += chunk));
     this.exited = new Promise((resolve) =>
       child.once('exit', (code, signal) => resolve({ code, signal })),
     );
@@ -372,7 +359,7 @@ export class Desktop {
   async stop() {
     for (const launch of this.launches ?? []) await launch.stop();
     this.trayer?.kill('SIGTERM');
-    if (this.xvfb) await endServer(this.xvfb);
+    await this.xvfb?.stop();
     for (const claim of this.portClaims ?? []) await claim.release();
     await rm(this.root, { recursive: true, force: true });
   }
