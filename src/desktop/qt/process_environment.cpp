@@ -49,6 +49,10 @@ void prepare_process_environment() {
   if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
   // Software GL (llvmpipe) is blocklisted by default, which would cost the page its WebGL.
   append_chromium_flag("--ignore-gpu-blocklist");
+  // The page's tiles are drawn by the processor and only composited with GL. Drawn with GL,
+  // each new kind of shape, gradient or shadow is a shader to compile: with software GL the
+  // first showing after a launch stalled for 0.2 s compiling them, and they stayed in memory.
+  append_chromium_flag("--disable-gpu-rasterization");
   // The page's debugging port is for the end-to-end tests alone, on loopback only.
   const char* test_port = std::getenv("QUILLMAR_TEST_DEVTOOLS_PORT");
   if (is_port(test_port)) {

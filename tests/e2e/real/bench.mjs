@@ -21,7 +21,9 @@
 // - tray click -> visible and painted (the first showing, and again as the third), main
 //   shortcut -> visible and painted (the second showing): from the instant before
 //   xdotool is started to the page's visibilitychange (visible) and to the second animation
-//   frame after it (painted). xdotool's own start is measured too and printed, not subtracted;
+//   frame after it (painted). xdotool's own start is measured too and printed, not subtracted.
+//   For the first showing, the longest time between two animation frames in its first half
+//   second too: work that holds the page up just after it is painted;
 // - the processor time all the program's processes use from the second hiding (by the
 //   shortcut, long after the d20) to 1 s later: hiding should cost next to nothing.
 // Then the in-page benchmark (QUILLMAR_PERF=1, its PERF line) and the evaluation throughput of
@@ -48,7 +50,8 @@ const now = () => performance.timeOrigin + performance.now();
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Resolves (in the page) with when the page next becomes visible and when two frames later it
-// has been painted, on the page's wall clock.
+// has been painted, on the page's wall clock; then, in window.__benchLongestFrame, with the
+// longest time between two animation frames in the showing's first half second.
 const WATCH_SHOWN = `window.__benchShown = new Promise((resolve) => {
   const seen = () => {
     if (document.visibilityState !== 'visible') return;
@@ -56,6 +59,16 @@ const WATCH_SHOWN = `window.__benchShown = new Promise((resolve) => {
     const visible = performance.timeOrigin + performance.now();
     requestAnimationFrame(() => requestAnimationFrame(() =>
       resolve({ visible, painted: performance.timeOrigin + performance.now() })));
+    window.__benchLongestFrame = new Promise((done) => {
+      let last = performance.now(), longest = 0;
+      const frame = (at) => {
+        longest = Math.max(longest, at - last);
+        last = at;
+        if (at - visible + performance.timeOrigin < 500) requestAnimationFrame(frame);
+        else done(longest);
+      };
+      requestAnimationFrame(frame);
+    });
   };
   document.addEventListener('visibilitychange', seen);
 }), document.visibilityState`;
@@ -69,7 +82,8 @@ async function timeShowing(desktop, page, popover, args) {
   const { visible, painted } = await waitFor(`the page to be shown by xdotool ${args.join(' ')}`,
     () => page.evaluate('Promise.race([window.__benchShown, new Promise((resolve) => setTimeout(resolve, 1000))])'));
   await waitFor('the popover to be mapped', () => desktop.isMapped(popover));
-  return { visible: visible - started, painted: painted - started };
+  const longestFrame = await page.evaluate('window.__benchLongestFrame');
+  return { visible: visible - started, painted: painted - started, longestFrame };
 }
 
 async function hideWith(desktop, page, popover, args) {
@@ -139,6 +153,7 @@ async function once(desktop, env, interfacePage) {
       mounting: timing.mounted === null ? NaN : timing.mounted - timing.modulesRun,
       trayVisible: tray.visible,
       trayPainted: tray.painted,
+      trayLongestFrame: tray.longestFrame,
       trayAgainVisible: trayAgain.visible,
       trayAgainPainted: trayAgain.painted,
       shortcutVisible: shortcut.visible,
@@ -237,6 +252,7 @@ const rows = [
   ['  mounting the interface (ms)', 'mounting'],
   ['tray click -> visible (ms)', 'trayVisible'],
   ['tray click -> painted (ms)', 'trayPainted'],
+  ['  its longest frame, first 0.5 s (ms)', 'trayLongestFrame'],
   ['  3rd showing: visible (ms)', 'trayAgainVisible'],
   ['  3rd showing: painted (ms)', 'trayAgainPainted'],
   ['shortcut -> visible (ms)', 'shortcutVisible'],
