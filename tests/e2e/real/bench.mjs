@@ -23,7 +23,8 @@
 //   xdotool is started to the page's visibilitychange (visible) and to the second animation
 //   frame after it (painted). xdotool's own start is measured too and printed, not subtracted.
 //   For the first showing, the longest time between two animation frames in its first half
-//   second too: work that holds the page up just after it is painted;
+//   second too (that showing alone is held open for it): work that holds the page up just
+//   after it is painted;
 // - the processor time all the program's processes use from the second hiding (by the
 //   shortcut, long after the d20) to 1 s later: hiding should cost next to nothing.
 // Then the in-page benchmark (QUILLMAR_PERF=1, its PERF line) and the evaluation throughput of
@@ -50,40 +51,41 @@ const now = () => performance.timeOrigin + performance.now();
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Resolves (in the page) with when the page next becomes visible and when two frames later it
-// has been painted, on the page's wall clock; then, in window.__benchLongestFrame, with the
-// longest time between two animation frames in the showing's first half second.
-const WATCH_SHOWN = `window.__benchShown = new Promise((resolve) => {
+// has been painted, on the page's wall clock. With `longestFrame`, it then waits out the
+// showing's first half second and adds the longest time between two animation frames in it.
+const watchShown = (longestFrame) => `window.__benchShown = new Promise((resolve) => {
   const seen = () => {
     if (document.visibilityState !== 'visible') return;
     document.removeEventListener('visibilitychange', seen);
-    const visible = performance.timeOrigin + performance.now();
-    requestAnimationFrame(() => requestAnimationFrame(() =>
-      resolve({ visible, painted: performance.timeOrigin + performance.now() })));
-    window.__benchLongestFrame = new Promise((done) => {
-      let last = performance.now(), longest = 0;
+    const shownAt = performance.now();
+    const visible = performance.timeOrigin + shownAt;
+    requestAnimationFrame(() => requestAnimationFrame(() => {
+      const painted = performance.timeOrigin + performance.now();
+      if (!${longestFrame}) return resolve({ visible, painted });
+      let last = shownAt, longest = 0;
       const frame = (at) => {
         longest = Math.max(longest, at - last);
         last = at;
-        if (at - visible + performance.timeOrigin < 500) requestAnimationFrame(frame);
-        else done(longest);
+        if (at - shownAt < 500) requestAnimationFrame(frame);
+        else resolve({ visible, painted, longestFrame: longest });
       };
       requestAnimationFrame(frame);
-    });
+    }));
   };
   document.addEventListener('visibilitychange', seen);
 }), document.visibilityState`;
 
-// From the instant before `xdotool args` starts to visible and to painted, in ms.
-async function timeShowing(desktop, page, popover, args) {
-  const state = await page.evaluate(WATCH_SHOWN);
+// From the instant before `xdotool args` starts to visible and to painted, in ms (and, with
+// `longestFrame`, the showing's longest frame).
+async function timeShowing(desktop, page, popover, args, { longestFrame = false } = {}) {
+  const state = await page.evaluate(watchShown(longestFrame));
   if (state !== 'hidden') throw new Error(`the page is ${state} before it is shown`);
   const started = now();
   await desktop.x(['xdotool', ...args]);
-  const { visible, painted } = await waitFor(`the page to be shown by xdotool ${args.join(' ')}`,
+  const shown = await waitFor(`the page to be shown by xdotool ${args.join(' ')}`,
     () => page.evaluate('Promise.race([window.__benchShown, new Promise((resolve) => setTimeout(resolve, 1000))])'));
   await waitFor('the popover to be mapped', () => desktop.isMapped(popover));
-  const longestFrame = await page.evaluate('window.__benchLongestFrame');
-  return { visible: visible - started, painted: painted - started, longestFrame };
+  return { ...shown, visible: shown.visible - started, painted: shown.painted - started };
 }
 
 async function hideWith(desktop, page, popover, args) {
@@ -127,7 +129,7 @@ async function once(desktop, env, interfacePage) {
     const popover = await desktop.popoverWindow();
     const icon = await desktop.trayIconCentre();
     const spawnCost = await xdotoolStart(desktop, icon);
-    const tray = await timeShowing(desktop, page, popover, ['click', '1']);
+    const tray = await timeShowing(desktop, page, popover, ['click', '1'], { longestFrame: true });
     if (interfacePage) {
       await page.evaluate(`document.querySelector('[aria-label="Roll d20"]').click()`);
       // As a player does: the popover is hidden once the result is shown (the dice at rest), so
