@@ -5,7 +5,7 @@ import { spawn, execFile } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { chmod, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:net';
-import { tmpdir } from 'node:os';
+import { tmpdir, uptime } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
@@ -365,12 +365,63 @@ export class Desktop {
   }
 }
 
-/** A fresh desktop for `body` (options as for Desktop.start), always torn down. */
-export async function withDesktop(body, options) {
-  const desktop = await Desktop.start(options);
+/** How each launch of `desktop` fared, for a failure's message. */
+function launchReport(desktop) {
+  return desktop.launches.map((launch, index) => {
+    const state = launch.running ? 'running' : `ended with ${launch.child.exitCode ?? launch.child.signalCode}`;
+    const tail = launch.stderr.trimEnd().split('\n').slice(-40).join('\n');
+    return `\nlaunch ${index + 1} (${state}); the end of its stderr:\n${tail}`;
+  }).join('');
+}
+
+/** The launches of `desktop` that died of a segmentation fault (through a session bus: status 139). */
+async function crashedLaunches(desktop) {
+  // A process dumping its core has not ended yet.
+  await Promise.all(desktop.launches.map((launch) =>
+    Promise.race([launch.exited, new Promise((resolve) => setTimeout(resolve, 3_000))])));
+  return desktop.launches.filter((launch) =>
+    launch.child.signalCode === 'SIGSEGV' || (launch.group && launch.child.exitCode === 139));
+}
+
+/** The kernel's segfault lines since `since` (seconds of uptime), where the kernel log can be read. */
+async function segfaultsSince(since) {
   try {
-    return await body(desktop);
-  } finally {
-    await desktop.stop();
+    const { stdout } = await run('dmesg', []);
+    return stdout.split('\n').filter((line) => {
+      const at = Number(line.match(/^\[\s*([\d.]+)\]/)?.[1]);
+      return at >= since && line.includes('segfault');
+    });
+  } catch {
+    return [];
+  }
+}
+
+/**
+ * A fresh desktop for `body` (options as for Desktop.start), always torn down. A failure says
+ * how each launch fared: a program that ended mid-test shows only as a closed connection
+ * otherwise.
+ *
+ * Debian 12's software GL (Mesa 22.3's llvmpipe) has a race: a GL thread checking whether a
+ * texture is still in use walks a finished drawing's list of textures while the driver's own
+ * thread frees it, which kills the program with a segmentation fault in swrast_dri.so in about
+ * one launch in 300 that throws 3D dice. So a test whose program died that way runs once more on
+ * a fresh desktop, and the crash is printed; a second crash fails it.
+ */
+export async function withDesktop(body, options) {
+  for (let attempt = 1; ; attempt++) {
+    const since = uptime();
+    const desktop = await Desktop.start(options);
+    try {
+      return await body(desktop);
+    } catch (error) {
+      const crashed = await crashedLaunches(desktop);
+      error.message += launchReport(desktop);
+      if (attempt > 1 || crashed.length === 0) throw error;
+      const kernel = await segfaultsSince(since);
+      console.warn(`a launch died of a segmentation fault; the test runs once more:\n${error.message}` +
+                   (kernel.length ? `\nthe kernel's log:\n${kernel.join('\n')}` : ''));
+    } finally {
+      await desktop.stop();
+    }
   }
 }
