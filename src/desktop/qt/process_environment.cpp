@@ -53,6 +53,14 @@ void prepare_process_environment() {
   // each new kind of shape, gradient or shadow is a shader to compile: with software GL the
   // first showing after a launch stalled for 0.2 s compiling them, and they stayed in memory.
   append_chromium_flag("--disable-gpu-rasterization");
+  // The page's code runs cold at every launch (this engine keeps no code cache for the app
+  // scheme), and most of it runs only a few times then: with type feedback gathered from a
+  // function's first call, not only once it has run for a while, the interface mounts 5 to 10 ms
+  // sooner. Script engine flags of the user's own are kept instead.
+  const char* current = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  if (current == nullptr || std::strstr(current, "--js-flags") == nullptr) {
+    append_chromium_flag("--js-flags=--no-lazy-feedback-allocation");
+  }
   // The page's debugging port is for the end-to-end tests alone, on loopback only.
   const char* test_port = std::getenv("QUILLMAR_TEST_DEVTOOLS_PORT");
   if (is_port(test_port)) {
