@@ -55,7 +55,7 @@ void prepare_process_environment() {
   append_chromium_flag("--disable-gpu-rasterization");
   // The page's code runs cold at every launch (this engine keeps no code cache for the app
   // scheme), and most of it runs only a few times then: with type feedback gathered from a
-  // function's first call, not only once it has run for a while, the interface mounts 5 to 10 ms
+  // function's first call, not only once it has run for a while, the page is ready about 5 ms
   // sooner. Script engine flags of the user's own are kept instead.
   const char* current = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
   if (current == nullptr || std::strstr(current, "--js-flags") == nullptr) {
