@@ -16,10 +16,12 @@ namespace quillmar::desktop::qt {
 
 namespace {
 
+// Adds `flag` unless the flags already name its switch: a restarted program inherits ours, and a
+// value the user gave the switch is kept.
 void append_chromium_flag(const std::string& flag) {
   const char* current = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
   std::string flags = current ? current : "";
-  if (flags.find(flag) != std::string::npos) return;  // a restarted program inherits it
+  if (flags.find(flag.substr(0, flag.find('='))) != std::string::npos) return;
   if (!flags.empty()) flags += ' ';
   flags += flag;
   setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
@@ -56,11 +58,8 @@ void prepare_process_environment() {
   // The page's code runs cold at every launch (this engine keeps no code cache for the app
   // scheme), and most of it runs only a few times then: with type feedback gathered from a
   // function's first call, not only once it has run for a while, the page is ready about 5 ms
-  // sooner. Script engine flags of the user's own are kept instead.
-  const char* current = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
-  if (current == nullptr || std::strstr(current, "--js-flags") == nullptr) {
-    append_chromium_flag("--js-flags=--no-lazy-feedback-allocation");
-  }
+  // sooner.
+  append_chromium_flag("--js-flags=--no-lazy-feedback-allocation");
   // The page's debugging port is for the end-to-end tests alone, on loopback only.
   const char* test_port = std::getenv("QUILLMAR_TEST_DEVTOOLS_PORT");
   if (is_port(test_port)) {

@@ -374,12 +374,11 @@ function launchReport(desktop) {
   }).join('');
 }
 
-/** The launches of `desktop` that died of a segmentation fault (through a session bus: status 139). */
-async function crashedLaunches(desktop) {
+/** Whether a launch of `desktop` died of a segmentation fault (through a session bus: status 139). */
+async function anyLaunchCrashed(desktop) {
   // A process dumping its core has not ended yet.
-  await Promise.all(desktop.launches.map((launch) =>
-    Promise.race([launch.exited, new Promise((resolve) => setTimeout(resolve, 3_000))])));
-  return desktop.launches.filter((launch) =>
+  await Promise.all(desktop.launches.map((launch) => launch.exit(3_000).catch(() => {})));
+  return desktop.launches.some((launch) =>
     launch.child.signalCode === 'SIGSEGV' || (launch.group && launch.child.exitCode === 139));
 }
 
@@ -414,9 +413,9 @@ export async function withDesktop(body, options) {
     try {
       return await body(desktop);
     } catch (error) {
-      const crashed = await crashedLaunches(desktop);
+      const crashed = await anyLaunchCrashed(desktop);
       error.message += launchReport(desktop);
-      if (attempt > 1 || crashed.length === 0) throw error;
+      if (attempt > 1 || !crashed) throw error;
       const kernel = await segfaultsSince(since);
       console.warn(`a launch died of a segmentation fault; the test runs once more:\n${error.message}` +
                    (kernel.length ? `\nthe kernel's log:\n${kernel.join('\n')}` : ''));
