@@ -5,9 +5,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "desktop/private_runtime_dir.h"
 #include "desktop/qt/app_scheme.h"
@@ -16,12 +18,24 @@ namespace quillmar::desktop::qt {
 
 namespace {
 
+// Whether the space-separated `flags` hold the switch of `flag`, with or without a value. Whole
+// switch names only: "--disable-gpu" does not hold "--disable-gpu-rasterization", nor the reverse.
+bool names_switch(std::string_view flags, std::string_view flag) {
+  std::string_view name = flag.substr(0, flag.find('='));
+  while (!flags.empty()) {
+    std::string_view token = flags.substr(0, flags.find(' '));
+    if (token.substr(0, token.find('=')) == name) return true;
+    flags.remove_prefix(std::min(flags.size(), token.size() + 1));
+  }
+  return false;
+}
+
 // Adds `flag` unless the flags already name its switch: a restarted program inherits ours, and a
 // value the user gave the switch is kept.
 void append_chromium_flag(const std::string& flag) {
   const char* current = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
   std::string flags = current ? current : "";
-  if (flags.find(flag.substr(0, flag.find('='))) != std::string::npos) return;
+  if (names_switch(flags, flag)) return;
   if (!flags.empty()) flags += ' ';
   flags += flag;
   setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
